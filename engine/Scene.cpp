@@ -175,7 +175,7 @@ std::size_t Scene::RunningRoutineCount() const {
                                                   [](const std::unique_ptr<RoutineEntry>& e) { return !e->stopped; }));
 }
 
-void Scene::FreeObjectTree(GameObject* root) {
+void Scene::FreeObjectTree(GameObject* root, std::unordered_set<const Object*>& freed) {
     std::vector<GameObject*> subtree;
     root->CollectSubtree(subtree);
     for (GameObject* object : subtree) {
@@ -184,7 +184,6 @@ void Scene::FreeObjectTree(GameObject* root) {
         }
     }
     root->DetachFromParent();
-    std::unordered_set<const Object*> freed;
     for (GameObject* object : subtree) {
         freed.insert(object);
         for (const auto& component : object->components) {
@@ -201,12 +200,20 @@ void Scene::FlushDestroyed() {
     while (!pendingDestroys.empty()) {
         std::vector<Object*> batch;
         batch.swap(pendingDestroys);
-        // Lone components first: their object may be freed further down this batch.
+        // Sort the batch before freeing anything: a freed entry must not be looked at again.
+        std::vector<Component*> loneComponents;
+        std::vector<GameObject*> trees;
         for (Object* object : batch) {
-            auto* component = dynamic_cast<Component*>(object);
-            if (component == nullptr || !component->GetGameObject()->IsAlive()) {
-                continue;
+            if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+                trees.push_back(gameObject);
+            } else if (auto* component = dynamic_cast<Component*>(object)) {
+                // A component whose object also goes is freed with the object's tree.
+                if (component->GetGameObject()->IsAlive()) {
+                    loneComponents.push_back(component);
+                }
             }
+        }
+        for (Component* component : loneComponents) {
             component->OnDestroy();
             GameObject* owner = component->GetGameObject();
             std::erase_if(components, [&](Component* c) { return c == component; });
@@ -214,9 +221,11 @@ void Scene::FlushDestroyed() {
             std::erase_if(owner->components,
                           [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
         }
-        for (Object* object : batch) {
-            if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
-                FreeObjectTree(gameObject);
+        // A tree may lie inside another tree of the same batch and be gone already.
+        std::unordered_set<const Object*> freed;
+        for (GameObject* tree : trees) {
+            if (freed.count(tree) == 0) {
+                FreeObjectTree(tree, freed);
             }
         }
     }

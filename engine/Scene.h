@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -70,7 +71,8 @@ private:
     void QueueDestroy(Object* object) { pendingDestroys.push_back(object); }
     // Runs one routine step with its bookkeeping; ends and frees the routine when it is done.
     void StepEntry(RoutineEntry& entry);
-    void FreeObjectTree(GameObject* root);
+    // Runs the destroy hooks of the tree, frees it and adds everything freed to `freed`.
+    void FreeObjectTree(GameObject* root, std::unordered_set<const Object*>& freed);
     void CompactRoutines();
 
     static inline Scene* active = nullptr;
