@@ -24,7 +24,7 @@ struct FontDeleter {
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
 constexpr int kPadding = 12;
-constexpr std::uint32_t kCellColor = 0x151833;   // a shade above the backdrop, so sprite bounds show
+constexpr std::uint32_t kCellColor = 0x151833;  // a shade above the backdrop, so sprite bounds show
 constexpr std::uint32_t kFailColor = 0xB0303A;
 
 Uint32 MapRgb(const SDL_Surface* surface, std::uint32_t rgb) {
@@ -133,8 +133,8 @@ SvgSheetResult BuildSvgSheet(const SvgSheetOptions& options) {
     const int cellWidth = options.cellSize + 2 * kPadding;
     const int cellHeight = options.cellSize + 2 * kPadding + 2 * lineHeight;
 
-    SurfacePtr sheet(SDL_CreateRGBSurfaceWithFormat(0, columns * cellWidth + kPadding,
-                                                    rows * cellHeight + kPadding, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr sheet(SDL_CreateRGBSurfaceWithFormat(
+        0, columns * cellWidth + kPadding, rows * cellHeight + kPadding, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!sheet) {
         Log::Error(std::string("svgsheet: cannot create the sheet surface: ") + SDL_GetError());
         return result;
@@ -154,7 +154,8 @@ SvgSheetResult BuildSvgSheet(const SvgSheetOptions& options) {
         if (image) {
             SDL_FillRect(sheet.get(), &cell, MapRgb(sheet.get(), kCellColor));
             SDL_SetSurfaceBlendMode(image.get(), SDL_BLENDMODE_BLEND);
-            SDL_Rect target{left + (cell.w - image->w) / 2, top + (cell.h - image->h) / 2, image->w, image->h};
+            SDL_Rect target{left + (cell.w - image->w) / 2, top + (cell.h - image->h) / 2, image->w,
+                            image->h};
             SDL_BlitSurface(image.get(), nullptr, sheet.get(), &target);
             ++result.drawn;
         } else {

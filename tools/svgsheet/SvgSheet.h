@@ -8,12 +8,12 @@
 #include <vector>
 
 struct SvgSheetOptions {
-    std::filesystem::path root;       // folder scanned recursively for .svg files
-    std::filesystem::path output;     // PNG written here
-    int cellSize = 160;               // each SVG is fitted inside a square of this size
+    std::filesystem::path root;    // folder scanned recursively for .svg files
+    std::filesystem::path output;  // PNG written here
+    int cellSize = 160;            // each SVG is fitted inside a square of this size
     int columns = 8;
     std::uint32_t backdrop = 0x0B0C16;  // the popup backdrop colour, opaque
-    std::filesystem::path labelFont;  // empty or missing: the sheet has no labels
+    std::filesystem::path labelFont;    // empty or missing: the sheet has no labels
     int labelSize = 13;
 };
 

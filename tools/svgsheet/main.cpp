@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Log.h"
 #include "tools/svgsheet/SvgSheet.h"
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
 
     if (result.written) {
         Log::Info("svgsheet: " + std::to_string(result.drawn) + " drawn, " +
-                  std::to_string(result.failures.size()) + " failed, sheet written to " + options.output.string());
+                  std::to_string(result.failures.size()) + " failed, sheet written to " +
+                  options.output.string());
     }
     return result.written && result.failures.empty() ? 0 : 1;
 }
