@@ -24,8 +24,18 @@ struct FontDeleter {
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
 constexpr int kPadding = 12;
-constexpr std::uint32_t kCellColor = 0x151833;  // a shade above the backdrop, so sprite bounds show
 constexpr std::uint32_t kFailColor = 0xB0303A;
+
+// A shade above the backdrop, so that each picture's bounds show without changing the surface it is judged
+// on.
+std::uint32_t CellColorFor(std::uint32_t backdrop) {
+    std::uint32_t cell = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const std::uint32_t channel = (backdrop >> shift) & 0xFF;
+        cell |= (channel + (255 - channel) * 6 / 100) << shift;
+    }
+    return cell;
+}
 
 Uint32 MapRgb(const SDL_Surface* surface, std::uint32_t rgb) {
     return SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
@@ -128,7 +138,7 @@ SvgSheetResult BuildSvgSheet(const SvgSheetOptions& options) {
         }
     }
     const int lineHeight = font ? TTF_FontLineSkip(font.get()) : 0;
-    const int columns = std::max(1, options.columns);
+    const int columns = std::clamp(options.columns, 1, static_cast<int>(files.size()));
     const int rows = (static_cast<int>(files.size()) + columns - 1) / columns;
     const int cellWidth = options.cellSize + 2 * kPadding;
     const int cellHeight = options.cellSize + 2 * kPadding + 2 * lineHeight;
@@ -152,7 +162,7 @@ SvgSheetResult BuildSvgSheet(const SvgSheetOptions& options) {
         SurfacePtr image = RasterizeSvg(files[i], options.cellSize, error);
         const std::string key = AssetKeyOf(options.root, files[i]);
         if (image) {
-            SDL_FillRect(sheet.get(), &cell, MapRgb(sheet.get(), kCellColor));
+            SDL_FillRect(sheet.get(), &cell, MapRgb(sheet.get(), CellColorFor(options.backdrop)));
             SDL_SetSurfaceBlendMode(image.get(), SDL_BLENDMODE_BLEND);
             SDL_Rect target{left + (cell.w - image->w) / 2, top + (cell.h - image->h) / 2, image->w,
                             image->h};
