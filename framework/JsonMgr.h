@@ -139,3 +139,15 @@ private:
         throw FieldError(std::string("\"") + key + "\" is not an integer");
     }
 };
+
+#include "engine/TextAsset.h"
+#include "framework/ResMgr.h"
+
+template <class T>
+T JsonMgr::LoadJson(const std::string& path) {
+    const std::shared_ptr<TextAsset> text = ResMgr::Instance()->GetAssetCache<TextAsset>(path);
+    if (text == nullptr) {
+        return T{};
+    }
+    return ParseJson<T>(text->Text(), path);
+}

@@ -1,0 +1,83 @@
+// Parsing of the game's options; values are checked here so the rest never sees bad ones.
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+bool ParseInt(const std::string& text, int minimum, int maximum, int& out) {
+    int value = 0;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (problem != std::errc() || end != text.data() + text.size() || value < minimum || value > maximum) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "Usage: pourlume [options]\n"
+           "  --headless            run without a window, on the fixed 1/60 s clock\n"
+           "  --frames N            run N frames, then exit (with --headless: as fast as possible)\n"
+           "  --screenshot FILE     after the last frame, save it as a PNG\n"
+           "  --size WxH            window or off-screen size in pixels (default 540x960)\n"
+           "  --user-dir DIR        where saves and the log are kept (default: the platform's user folder)\n"
+           "  --data-dir DIR        where the shipped data is found\n"
+           "  --help                show this text\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            line.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--frames") {
+            int frames = 0;
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!ParseInt(text, 0, 100000000, frames)) {
+                error = "--frames takes a whole number of frames, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            line.frames = frames;
+        } else if (arg == "--size") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            const std::size_t x = text.find('x');
+            if (x == std::string::npos || !ParseInt(text.substr(0, x), 16, 8192, line.width) ||
+                !ParseInt(text.substr(x + 1), 16, 8192, line.height)) {
+                error = "--size takes WIDTHxHEIGHT in pixels (16 to 8192), not \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--user-dir" || arg == "--data-dir" || arg == "--screenshot") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (text.empty()) {
+                error = arg + " needs a non-empty value";
+                return std::nullopt;
+            }
+            (arg == "--user-dir" ? line.userDir : arg == "--data-dir" ? line.dataDir : line.screenshot) = text;
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return std::nullopt;
+        }
+    }
+    return line;
+}

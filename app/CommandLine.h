@@ -1,0 +1,21 @@
+// The game's command line: what a player, a test or a script can ask of one run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::optional<int> frames;
+    std::optional<std::string> userDir;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> screenshot;
+    int width = 540;
+    int height = 960;
+
+    // Fills `error` and returns nothing when an option is unknown or its value is bad.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};

@@ -1,0 +1,10 @@
+// Base of every controller component. `HandleOnRecycle` runs when the controller's object goes
+// back to the pool through ObjectPoolMgr::RecycleGameCtrlObj.
+#pragma once
+
+#include "engine/Component.h"
+
+class Base_Controller : public Component {
+public:
+    virtual void HandleOnRecycle() {}
+};
