@@ -36,3 +36,26 @@ void to_json(nlohmann::json& json, const Model_MapInfo::MapData& value) {
 void to_json(nlohmann::json& json, const Model_MapInfo::Maps& value) {
     json = nlohmann::json{{"datas", value.datas}};
 }
+
+void to_json(nlohmann::ordered_json& json, const Model_MapInfo::ContainerMap& value) {
+    std::vector<int> codes;
+    codes.reserve(value.map.size());
+    for (Model_MapInfo::ColorType color : value.map) {
+        codes.push_back(static_cast<int>(color));
+    }
+    json = nlohmann::ordered_json::object();
+    json["capacity"] = value.capacity;
+    json["map"] = codes;
+}
+
+void to_json(nlohmann::ordered_json& json, const Model_MapInfo::MapData& value) {
+    json = nlohmann::ordered_json::object();
+    json["type"] = static_cast<int>(value.type);
+    json["para"] = value.para;
+    json["mapList"] = value.mapList;
+}
+
+void to_json(nlohmann::ordered_json& json, const Model_MapInfo::Maps& value) {
+    json = nlohmann::ordered_json::object();
+    json["datas"] = value.datas;
+}

@@ -64,3 +64,8 @@ void from_json(const nlohmann::json& json, Model_MapInfo::Maps& value);
 void to_json(nlohmann::json& json, const Model_MapInfo::ContainerMap& value);
 void to_json(nlohmann::json& json, const Model_MapInfo::MapData& value);
 void to_json(nlohmann::json& json, const Model_MapInfo::Maps& value);
+// The same records with their keys in file order (type, para, mapList; capacity, map), as the
+// level generator writes them.
+void to_json(nlohmann::ordered_json& json, const Model_MapInfo::ContainerMap& value);
+void to_json(nlohmann::ordered_json& json, const Model_MapInfo::MapData& value);
+void to_json(nlohmann::ordered_json& json, const Model_MapInfo::Maps& value);
