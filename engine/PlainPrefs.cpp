@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* WHAT = "Plain prefs";
 
-constexpr const char* SELECT_SQL = "SELECT kind, value FROM prefs WHERE key = ?1";
+constexpr const char* SELECT_ALL_SQL = "SELECT key, kind, value FROM prefs";
 constexpr const char* UPSERT_SQL = "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)";
 constexpr const char* DELETE_SQL = "DELETE FROM prefs WHERE key = ?1";
 
@@ -59,7 +59,7 @@ double ShellFriendlyDouble(float value) {
 
 PlainPrefs::PlainPrefs(const std::filesystem::path& userDir, int busyTimeoutMs)
     : db_(userDir / FILE_NAME, PrefsTable(), PrefsDatabase::Durability::NORMAL, busyTimeoutMs, WHAT) {
-    db_.EnsureOpen();
+    LoadCommitted();
 }
 
 PlainPrefs::~PlainPrefs() {
@@ -133,12 +133,14 @@ bool PlainPrefs::Flush() {
     if (pending_.empty()) {
         return true;
     }
-    if (!db_.RunTransaction([this] { return WritePending(); })) {
+    // Without the stored values in memory a successful flush would leave reads of the other keys
+    // at their defaults, so the load must come first.
+    if (!LoadCommitted() || !db_.RunTransaction([this] { return WritePending(); })) {
         Log::Error(std::string(WHAT) + ": flush failed; " + std::to_string(pending_.size()) +
                    " values are kept for the next flush");
         return false;
     }
-    pending_.clear();
+    ApplyPendingToCommitted();
     return true;
 }
 
@@ -168,43 +170,77 @@ bool PlainPrefs::WritePending() {
     return true;
 }
 
-std::optional<PlainPrefs::Value> PlainPrefs::Read(std::string_view key) const {
-    const auto found = pending_.find(key);
-    if (found != pending_.end()) {
-        return found->second;
+void PlainPrefs::ApplyPendingToCommitted() {
+    for (auto& [key, value] : pending_) {
+        unreadable_.erase(key);
+        if (value) {
+            committed_.insert_or_assign(key, std::move(*value));
+        } else {
+            committed_.erase(key);
+        }
     }
-    return ReadStored(key);
+    pending_.clear();
 }
 
-std::optional<PlainPrefs::Value> PlainPrefs::ReadStored(std::string_view key) const {
-    PrefsDatabase::StatementUse statement = db_.Statement(SELECT_SQL);
+bool PlainPrefs::LoadCommitted() {
+    if (loaded_) {
+        return true;
+    }
+    if (!db_.EnsureOpen()) {
+        return false;
+    }
+    PrefsDatabase::StatementUse statement = db_.Statement(SELECT_ALL_SQL);
     if (!statement) {
-        return std::nullopt;
+        return false;
     }
     sqlite3_stmt* s = statement.get();
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (db_.Step(s, "reading key " + Quoted(key)) != SQLITE_ROW) {
-        return std::nullopt;
-    }
-    // The file can be edited by hand, so a row is only believed when its value fits its kind.
-    const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    const std::string_view kind = kindText != nullptr ? kindText : "";
-    const int type = sqlite3_column_type(s, 1);
-    if (kind == "int" && type == SQLITE_INTEGER) {
-        const sqlite3_int64 stored = sqlite3_column_int64(s, 1);
-        if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max()) {
-            return Value(static_cast<int>(stored));
+    std::map<std::string, Value, std::less<>> rows;
+    std::set<std::string, std::less<>> unreadable;
+    int rc = SQLITE_ERROR;
+    while ((rc = db_.Step(s, "loading the stored values")) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        std::string key(keyText != nullptr ? keyText : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        // The file can be edited by hand, so a row is only believed when its value fits its kind.
+        const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const std::string_view kind = kindText != nullptr ? kindText : "";
+        const int type = sqlite3_column_type(s, 2);
+        if (kind == "int" && type == SQLITE_INTEGER) {
+            const sqlite3_int64 stored = sqlite3_column_int64(s, 2);
+            if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max()) {
+                rows.emplace(std::move(key), static_cast<int>(stored));
+                continue;
+            }
+        } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            rows.emplace(std::move(key), static_cast<float>(sqlite3_column_double(s, 2)));
+            continue;
+        } else if (kind == "string" && type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+            rows.emplace(std::move(key), std::string(text != nullptr ? text : "",
+                                                     static_cast<std::size_t>(sqlite3_column_bytes(s, 2))));
+            continue;
         }
-    } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-        return Value(static_cast<float>(sqlite3_column_double(s, 1)));
-    } else if (kind == "string" && type == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        if (text == nullptr) {
-            return Value(std::string());
-        }
-        return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 1))));
+        unreadable.insert(std::move(key));
     }
-    WarnOnce(key, "holds a value that does not fit its kind");
+    if (rc != SQLITE_DONE) {
+        return false;
+    }
+    committed_ = std::move(rows);
+    unreadable_ = std::move(unreadable);
+    loaded_ = true;
+    return true;
+}
+
+std::optional<PlainPrefs::Value> PlainPrefs::Read(std::string_view key) const {
+    if (const auto found = pending_.find(key); found != pending_.end()) {
+        return found->second;
+    }
+    if (const auto found = committed_.find(key); found != committed_.end()) {
+        return found->second;
+    }
+    if (unreadable_.contains(key)) {
+        WarnOnce(key, "holds a value that does not fit its kind");
+    }
     return std::nullopt;
 }
 

@@ -12,10 +12,12 @@
 
 #include "engine/PrefsDatabase.h"
 
-// Writes collect in memory until Flush, which commits them as one transaction: a record saved
-// key by key and then flushed is either wholly on disk or not at all. Reads see the writes that
-// are not flushed yet. Nothing throws: SQLite failures are logged, reads then give the default and
-// Flush gives false while keeping the writes for the next Flush. Main thread only.
+// The table is read once when the store opens; reads are then served from memory and never touch
+// the disk. Writes collect in memory until Flush, which commits them as one transaction: a record
+// saved key by key and then flushed is either wholly on disk or not at all. Reads see the writes
+// that are not flushed yet. Nothing throws: SQLite failures are logged, and Flush then gives false
+// while keeping the writes for the next Flush. Changes made to the file by another program while
+// the store is open are not seen. Main thread only.
 class PlainPrefs {
 public:
     static constexpr const char* FILE_NAME = "prefs.db";
@@ -53,12 +55,18 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
 
+    bool LoadCommitted();
     std::optional<Value> Read(std::string_view key) const;
-    std::optional<Value> ReadStored(std::string_view key) const;
     void WarnOnce(std::string_view key, const std::string& problem) const;
     bool WritePending();
+    void ApplyPendingToCommitted();
 
-    mutable PrefsDatabase db_;
+    PrefsDatabase db_;
+    // What the file holds, read when it opened; false until a load succeeded (Flush retries it).
+    bool loaded_ = false;
+    std::map<std::string, Value, std::less<>> committed_;
+    // Rows whose value does not fit their kind (edited by hand): they read as absent.
+    std::set<std::string, std::less<>> unreadable_;
     // A key mapped to nullopt is deleted by the next Flush.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     mutable std::set<std::string, std::less<>> warnedKeys_;

@@ -295,23 +295,6 @@ bool PrefsDatabase::RunTransaction(const std::function<bool()>& work) {
     return false;
 }
 
-long long PrefsDatabase::CountRows() {
-    if (db_ == nullptr) {
-        return -1;
-    }
-    const std::string sql = "SELECT count(*) FROM \"" + table_.name + "\"";
-    sqlite3_stmt* statement = nullptr;
-    long long count = -1;
-    int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);
-    if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        count = sqlite3_column_int64(statement, 0);
-    } else {
-        LogError("counting rows", rc);
-    }
-    sqlite3_finalize(statement);
-    return count;
-}
-
 void PrefsDatabase::LogError(std::string_view doing, int rc) const {
     std::string detail = sqlite3_errstr(rc);
     if (db_ != nullptr && sqlite3_extended_errcode(db_) == rc) {

@@ -57,9 +57,6 @@ public:
     int Step(sqlite3_stmt* statement, std::string_view doing);
     void LogError(std::string_view doing, int rc) const;
 
-    // Rows in the table, or -1 when it cannot be read.
-    long long CountRows();
-
     const std::filesystem::path& File() const { return file_; }
 
 private:

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* WHAT = "Protected prefs";
 
-constexpr const char* SELECT_SQL = "SELECT sealed, previous FROM protected_prefs WHERE key = ?1";
+constexpr const char* SELECT_ALL_SQL = "SELECT key, sealed, previous FROM protected_prefs";
 constexpr const char* UPSERT_SQL =
     "INSERT OR REPLACE INTO protected_prefs (key, kind, sealed, previous) VALUES (?1, ?2, ?3, ?4)";
 constexpr const char* DELETE_SQL = "DELETE FROM protected_prefs WHERE key = ?1";
@@ -64,7 +64,7 @@ std::uint32_t GetUint32(const unsigned char* in) {
 ProtectedPrefs::ProtectedPrefs(const std::filesystem::path& userDir, int busyTimeoutMs)
     : installKey_(userDir / KEY_FILE_NAME, WHAT),
       db_(userDir / FILE_NAME, ProtectedTable(), PrefsDatabase::Durability::FULL, busyTimeoutMs, WHAT) {
-    db_.EnsureOpen();
+    LoadCommitted();
     ReportKeyOrigin();
 }
 
@@ -82,11 +82,8 @@ void ProtectedPrefs::ReportKeyOrigin() {
                    ": no install key; protected values read as defaults and cannot be saved");
         return;
     }
-    if (origin == InstallKeyFile::Origin::LOADED || !db_.IsOpen()) {
-        return;
-    }
-    const long long rows = db_.CountRows();
-    if (rows > 0) {
+    const std::size_t rows = committed_.size();
+    if (origin != InstallKeyFile::Origin::LOADED && rows > 0) {
         Log::Error(std::string(WHAT) + ": the install key was replaced; " + std::to_string(rows) +
                    " saved values were sealed with the old one and read as defaults until written again");
     }
@@ -177,16 +174,25 @@ bool ProtectedPrefs::Flush() {
                    " values are kept in memory only");
         return false;
     }
-    if (!db_.RunTransaction([this] { return WritePending(); })) {
+    Rows written;
+    // The fallback of each new row comes from the stored rows, so they must be loaded first.
+    if (!LoadCommitted() || !db_.RunTransaction([&] { return WritePending(written); })) {
         Log::Error(std::string(WHAT) + ": flush failed; " + std::to_string(pending_.size()) +
                    " values are kept for the next flush");
         return false;
+    }
+    for (const auto& [key, value] : pending_) {
+        if (value) {
+            committed_.insert_or_assign(key, std::move(written.find(key)->second));
+        } else {
+            committed_.erase(key);
+        }
     }
     pending_.clear();
     return true;
 }
 
-bool ProtectedPrefs::WritePending() {
+bool ProtectedPrefs::WritePending(Rows& written) {
     for (const auto& [key, value] : pending_) {
         if (!value) {
             PrefsDatabase::StatementUse statement = db_.Statement(DELETE_SQL);
@@ -201,11 +207,14 @@ bool ProtectedPrefs::WritePending() {
         }
         // The value being replaced becomes the fallback, unless it does not open itself: then the
         // fallback it had stays, so the row always keeps the last value that opened.
-        std::optional<Sealed> previous;
-        if (!LastGoodSealed(key, previous)) {
-            return false;
+        Row row{Seal(key, *value), std::nullopt};
+        if (const auto stored = committed_.find(key); stored != committed_.end()) {
+            if (Open(key, stored->second.sealed)) {
+                row.previous = stored->second.sealed;
+            } else if (stored->second.previous && Open(key, *stored->second.previous)) {
+                row.previous = stored->second.previous;
+            }
         }
-        const Sealed sealed = Seal(key, *value);
         PrefsDatabase::StatementUse statement = db_.Statement(UPSERT_SQL);
         if (!statement) {
             return false;
@@ -213,74 +222,75 @@ bool ProtectedPrefs::WritePending() {
         sqlite3_stmt* s = statement.get();
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_text(s, 2, KindName(value->index()), -1, SQLITE_STATIC);
-        sqlite3_bind_blob(s, 3, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
-        if (previous) {
-            sqlite3_bind_blob(s, 4, previous->data(), static_cast<int>(previous->size()), SQLITE_STATIC);
+        sqlite3_bind_blob(s, 3, row.sealed.data(), static_cast<int>(row.sealed.size()), SQLITE_STATIC);
+        if (row.previous) {
+            sqlite3_bind_blob(s, 4, row.previous->data(), static_cast<int>(row.previous->size()),
+                              SQLITE_STATIC);
         } else {
             sqlite3_bind_null(s, 4);
         }
         if (db_.Step(s, "writing key " + Quoted(key)) != SQLITE_DONE) {
             return false;
         }
+        written.insert_or_assign(key, std::move(row));
     }
     return true;
 }
 
-bool ProtectedPrefs::LastGoodSealed(std::string_view key, std::optional<Sealed>& lastGood) {
-    lastGood.reset();
-    PrefsDatabase::StatementUse statement = db_.Statement(SELECT_SQL);
+bool ProtectedPrefs::LoadCommitted() {
+    if (loaded_) {
+        return true;
+    }
+    if (!db_.EnsureOpen()) {
+        return false;
+    }
+    PrefsDatabase::StatementUse statement = db_.Statement(SELECT_ALL_SQL);
     if (!statement) {
         return false;
     }
     sqlite3_stmt* s = statement.get();
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const int rc = db_.Step(s, "reading key " + Quoted(key));
-    if (rc != SQLITE_ROW) {
-        return rc == SQLITE_DONE;
-    }
-    for (int column = 0; column < 2; ++column) {
-        const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(s, column));
-        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(s, column));
-        if (blob != nullptr && Open(key, blob, size)) {
-            lastGood.emplace(blob, blob + size);
-            break;
+    Rows rows;
+    int rc = SQLITE_ERROR;
+    while ((rc = db_.Step(s, "loading the stored values")) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        std::string key(keyText != nullptr ? keyText : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        // Whatever lies in the columns (text, a number, NULL) is kept as bytes; only opening decides.
+        Row row;
+        const auto* sealed = static_cast<const unsigned char*>(sqlite3_column_blob(s, 1));
+        if (sealed != nullptr) {
+            row.sealed.assign(sealed, sealed + sqlite3_column_bytes(s, 1));
         }
+        if (sqlite3_column_type(s, 2) != SQLITE_NULL) {
+            const auto* previous = static_cast<const unsigned char*>(sqlite3_column_blob(s, 2));
+            row.previous.emplace();
+            if (previous != nullptr) {
+                row.previous->assign(previous, previous + sqlite3_column_bytes(s, 2));
+            }
+        }
+        rows.insert_or_assign(std::move(key), std::move(row));
     }
+    if (rc != SQLITE_DONE) {
+        return false;
+    }
+    committed_ = std::move(rows);
+    loaded_ = true;
     return true;
 }
 
 std::optional<ProtectedPrefs::Value> ProtectedPrefs::Read(std::string_view key) const {
-    const auto found = pending_.find(key);
-    if (found != pending_.end()) {
+    if (const auto found = pending_.find(key); found != pending_.end()) {
         return found->second;
     }
-    return ReadStored(key);
-}
-
-std::optional<ProtectedPrefs::Value> ProtectedPrefs::ReadStored(std::string_view key) const {
-    if (!installKey_.IsAvailable()) {
+    const auto stored = committed_.find(key);
+    if (stored == committed_.end() || !installKey_.IsAvailable()) {
         return std::nullopt;
     }
-    PrefsDatabase::StatementUse statement = db_.Statement(SELECT_SQL);
-    if (!statement) {
-        return std::nullopt;
+    if (std::optional<Value> value = Open(key, stored->second.sealed)) {
+        return value;
     }
-    sqlite3_stmt* s = statement.get();
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (db_.Step(s, "reading key " + Quoted(key)) != SQLITE_ROW) {
-        return std::nullopt;
-    }
-    const auto* sealed = static_cast<const unsigned char*>(sqlite3_column_blob(s, 0));
-    const auto sealedSize = static_cast<std::size_t>(sqlite3_column_bytes(s, 0));
-    if (sealed != nullptr) {
-        if (std::optional<Value> value = Open(key, sealed, sealedSize)) {
-            return value;
-        }
-    }
-    const auto* previous = static_cast<const unsigned char*>(sqlite3_column_blob(s, 1));
-    const auto previousSize = static_cast<std::size_t>(sqlite3_column_bytes(s, 1));
-    if (previous != nullptr) {
-        if (std::optional<Value> value = Open(key, previous, previousSize)) {
+    if (stored->second.previous) {
+        if (std::optional<Value> value = Open(key, *stored->second.previous)) {
             WarnOnce(key, "does not open (edited, copied or damaged); reading its last good value");
             return value;
         }
@@ -326,8 +336,10 @@ ProtectedPrefs::Sealed ProtectedPrefs::Seal(std::string_view key, const Value& v
     return sealed;
 }
 
-std::optional<ProtectedPrefs::Value> ProtectedPrefs::Open(std::string_view key, const unsigned char* sealed,
-                                                          std::size_t size) const {
+std::optional<ProtectedPrefs::Value> ProtectedPrefs::Open(std::string_view key,
+                                                          const Sealed& sealedValue) const {
+    const unsigned char* sealed = sealedValue.data();
+    const std::size_t size = sealedValue.size();
     if (size < OVERHEAD + HEADER_BYTES) {
         return std::nullopt;
     }

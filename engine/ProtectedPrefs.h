@@ -19,7 +19,8 @@
 // write, so an edited value, a value copied from another key or a damaged one does not open.
 // Such a value is not credited: the key reads as its last value that did open (the row keeps the
 // value it replaced), else as the default, with a warning naming the key.
-// Writes collect in memory until Flush commits them as one transaction. Nothing throws. Main
+// The table is read once when the store opens; values are opened from memory when read. Writes
+// collect in memory until Flush seals and commits them as one transaction. Nothing throws. Main
 // thread only.
 class ProtectedPrefs {
 public:
@@ -62,20 +63,29 @@ public:
 private:
     using Value = std::variant<int, float, bool, std::string>;
     using Sealed = std::vector<unsigned char>;
+    // A stored row: the sealed value and the one it replaced, as they lie in the file.
+    struct Row {
+        Sealed sealed;
+        std::optional<Sealed> previous;
+    };
+    using Rows = std::map<std::string, Row, std::less<>>;
 
+    bool LoadCommitted();
     std::optional<Value> Read(std::string_view key) const;
-    std::optional<Value> ReadStored(std::string_view key) const;
-    std::optional<Value> Open(std::string_view key, const unsigned char* sealed, std::size_t size) const;
+    std::optional<Value> Open(std::string_view key, const Sealed& sealed) const;
     Sealed Seal(std::string_view key, const Value& value) const;
     void DeriveSubkey(std::string_view key, unsigned char* subkey) const;
-    bool WritePending();
-    // False on a SQLite failure; otherwise `lastGood` is the row's newest sealed value that opens.
-    bool LastGoodSealed(std::string_view key, std::optional<Sealed>& lastGood);
+    // Writes the pending values inside the open transaction; `written` collects the rows as they
+    // will lie in the file once the transaction commits.
+    bool WritePending(Rows& written);
     void ReportKeyOrigin();
     void WarnOnce(std::string_view key, const std::string& problem) const;
 
     InstallKeyFile installKey_;
-    mutable PrefsDatabase db_;
+    PrefsDatabase db_;
+    // What the file holds, read when it opened; false until a load succeeded (Flush retries it).
+    bool loaded_ = false;
+    Rows committed_;
     // A key mapped to nullopt is deleted by the next Flush.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     mutable std::set<std::string, std::less<>> warnedKeys_;

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "tests/engine/PrefsTestFolder.h"
 #include "tests/engine/SqlConnection.h"
@@ -175,6 +176,32 @@ TEST_F(PlainPrefsTest, FlushThatCannotCommitKeepsTheBatchForTheNextFlush) {
     EXPECT_TRUE(prefs.Flush());
     EXPECT_EQ(other.Rows("SELECT key, value FROM prefs ORDER BY key"),
               (Rows{{"coins", "20"}, {"props", "3"}}));
+}
+
+// Another program holding the file must not make the store take it for damaged.
+TEST_F(PlainPrefsTest, DatabaseLockedAtOpenIsLeftAloneAndLoadedByALaterFlush) {
+    {
+        PlainPrefs prefs(dir);
+        prefs.SetInt("coins", 10);
+        ASSERT_TRUE(prefs.Flush());
+    }
+    auto other = std::make_unique<SqlConnection>(dir / "prefs.db");
+    ASSERT_EQ(other->Exec("PRAGMA locking_mode=EXCLUSIVE"), SQLITE_DONE);
+    ASSERT_EQ(other->Exec("BEGIN EXCLUSIVE"), SQLITE_DONE);
+    ASSERT_EQ(other->Exec("COMMIT"), SQLITE_DONE);  // exclusive mode keeps the lock after the commit
+
+    PlainPrefs prefs(dir, 0);
+    EXPECT_FALSE(Lines(LogLevel::Error, {"Plain prefs"}).empty());
+    EXPECT_TRUE(FilesStartingWith("prefs.db.corrupt").empty());
+    EXPECT_EQ(prefs.GetInt("coins", -1), -1);
+    prefs.SetInt("props", 2);
+    EXPECT_FALSE(prefs.Flush());
+
+    other.reset();
+    EXPECT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.GetInt("coins", -1), 10);
+    EXPECT_EQ(prefs.GetInt("props"), 2);
+    EXPECT_TRUE(FilesStartingWith("prefs.db.corrupt").empty());
 }
 
 TEST_F(PlainPrefsTest, ClosingCommitsWhatIsPending) {

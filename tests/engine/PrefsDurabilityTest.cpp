@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +171,55 @@ TEST_F(PrefsDurabilityTest, UnusableFolderKeepsValuesInMemoryAndFailsFlushes) {
     EXPECT_EQ(sealed.GetInt("absent", 8), 8);
     EXPECT_FALSE(Lines(LogLevel::Error, {"Plain prefs"}).empty());
     EXPECT_FALSE(Lines(LogLevel::Error, {"Protected prefs"}).empty());
+}
+
+// While alive, every write that would grow a file fails as on a full disk (EFBIG instead of
+// ENOSPC; SQLite reports both as a failed write), without needing a small file system.
+class FullDisk {
+public:
+    FullDisk() {
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit none = previous_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        signal(SIGXFSZ, previousHandler_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit previous_{};
+    sighandler_t previousHandler_;
+};
+
+template <typename Store>
+void ExpectFailedCommitKeepsTheBatch(const std::filesystem::path& dir) {
+    Store store(dir);
+    store.SetInt("coins", 1);
+    ASSERT_TRUE(store.Flush());
+    store.SetInt("coins", 2);
+    store.SetInt("props", 3);
+    {
+        FullDisk full;
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(store.GetInt("coins"), 2);
+    EXPECT_EQ(Store(dir).GetInt("coins"), 1);
+    EXPECT_EQ(Store(dir).GetInt("props", -1), -1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(Store(dir).GetInt("coins"), 2);
+    EXPECT_EQ(Store(dir).GetInt("props"), 3);
+}
+
+TEST_F(PrefsDurabilityTest, CommitOnAFullDiskFailsAndIsRetriedByTheNextFlush) {
+    ExpectFailedCommitKeepsTheBatch<PlainPrefs>(dir / "plain");
+    EXPECT_FALSE(Lines(LogLevel::Error, {"Plain prefs", "flush failed"}).empty());
+    ExpectFailedCommitKeepsTheBatch<ProtectedPrefs>(dir / "protected");
+    EXPECT_FALSE(Lines(LogLevel::Error, {"Protected prefs", "flush failed"}).empty());
 }
 
 // Keys of one record in each store, as the game's data manager writes them.
