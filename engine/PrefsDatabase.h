@@ -42,7 +42,6 @@ public:
     // is moved aside to "<file>.corrupt-<time>" (its -wal and -shm beside it) and a fresh one is
     // made. Returns false (logged) when no database could be opened; a later call tries again.
     bool EnsureOpen();
-    bool IsOpen() const { return db_ != nullptr; }
 
     // The cached prepared statement for `sql`, reset and unbound when the returned handle goes.
     // `sql` must be a string with static storage: the cache is keyed by its address.
