@@ -1,7 +1,6 @@
 // The stores outlive what the machine throws at them: damaged or foreign files are moved aside
 // for a fresh start, an unusable folder degrades to memory, and a writer killed at random moments
 // never loses a committed record nor leaves half of one.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -278,19 +277,23 @@ Held ReadRecords(const std::filesystem::path& dir) {
     _exit(3);
 }
 
-// Reads reports until `wanted` more have come (or the child died); returns how many came.
-int ReadReports(int fd, int wanted, int& lastReported) {
-    int got = 0;
-    int n = 0;
-    while (got < wanted || wanted < 0) {
-        const ssize_t size = read(fd, &n, sizeof n);
-        if (size != sizeof n) {
-            break;
+// Reads reports until `wanted` more have come (all of them when negative) or the child's end of
+// the pipe closed. False when the child went silent for far longer than any commit takes: a stuck
+// writer must fail the test, not hang it.
+bool ReadReports(int fd, int wanted, int& lastReported) {
+    constexpr int STALL_TIMEOUT_MS = 20000;
+    for (int got = 0; wanted < 0 || got < wanted; ++got) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, STALL_TIMEOUT_MS) != 1) {
+            return false;
+        }
+        int n = 0;
+        if (read(fd, &n, sizeof n) != sizeof n) {
+            return true;
         }
         lastReported = n;
-        ++got;
     }
-    return got;
+    return true;
 }
 
 // 200 kills, each at a random moment of the writer's loop (a random number of committed records,
@@ -316,14 +319,15 @@ TEST_F(PrefsDurabilityTest, KilledWriterNeverLosesACommittedRecordNorLeavesHalfO
             RunWriter(dir, fds[1]);
         }
         close(fds[1]);
-        ReadReports(fds[0], recordsBeforeKill(random), lastReported);
+        const bool reported = ReadReports(fds[0], recordsBeforeKill(random), lastReported);
         usleep(static_cast<useconds_t>(pauseMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer failed on its own";
-        ReadReports(fds[0], -1, lastReported);
+        const bool drained = ReadReports(fds[0], -1, lastReported);
         close(fds[0]);
+        ASSERT_TRUE(reported && drained) << "the writer stalled";
 
         logged.clear();
         const Held held = ReadRecords(dir);
