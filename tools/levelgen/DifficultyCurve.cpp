@@ -15,8 +15,15 @@ namespace {
 
 constexpr int MIN_COLORS = 3;
 
-// Tall-tube capacities, taken in turn wherever the curve asks for tall tubes.
+// Tall-tube capacities, taken in turn wherever the curve asks for tall tubes. Tubes of 7 and 8
+// fit only five or six to a level, so a level that wants many colours takes 5 or 6 instead.
 constexpr std::array<int, 6> TALL_CAPACITIES = {5, 6, 5, 7, 6, 8};
+constexpr int MOST_COLORS_FOR_TALLEST = 8;
+
+int TallCapacity(int turn, int colors) {
+    const int capacity = TALL_CAPACITIES[turn % TALL_CAPACITIES.size()];
+    return capacity >= 7 && colors > MOST_COLORS_FOR_TALLEST ? capacity - 2 : capacity;
+}
 
 int Round(double value) {
     return static_cast<int>(std::lround(value));
@@ -46,9 +53,10 @@ DifficultyCurve::LevelPlan DifficultyCurve::Fit(LevelPlan plan) {
 
 std::vector<DifficultyCurve::LevelPlan> DifficultyCurve::GuideAfterFirst() {
     // Level 2 needs the empty tube, level 3 is a first real sort, level 4 hides the layers.
-    LevelPlan useTheEmptyTube{2, 4, 1, 0, false, 0.0, 6};
-    LevelPlan firstSort{3, 4, 2, 0, false, 0.0, 6};
-    LevelPlan hiddenLayers{3, 4, 2, 0, true, 0.0, 6};
+    // Each takes the easiest of many candidates: a guide level should forgive careless pours.
+    LevelPlan useTheEmptyTube{2, 4, 1, 0, false, 0.0, 16};
+    LevelPlan firstSort{3, 4, 2, 0, false, 0.0, 16};
+    LevelPlan hiddenLayers{3, 4, 2, 0, true, 0.0, 16};
     return {useTheEmptyTube, firstSort, hiddenLayers};
 }
 
@@ -82,7 +90,7 @@ DifficultyCurve::LevelPlan DifficultyCurve::Classic(int level) {
     plan.pick = rise;
     plan.colors = Round(ClassicBase(level) - 1.0 + 1.6 * rise);
     if (level >= 30 && level % 7 == 3) {
-        plan.capacity = TALL_CAPACITIES[(level / 7) % TALL_CAPACITIES.size()];
+        plan.capacity = TallCapacity(level / 7, plan.colors);
         plan.colors = TallColors(plan.colors, plan.capacity);
     }
     plan.hidden = level >= FIRST_HIDDEN_CLASSIC_LEVEL && level % HIDDEN_EVERY == 0;
@@ -111,7 +119,7 @@ DifficultyCurve::LevelPlan DifficultyCurve::Challenge(int week, int level) {
     plan.pick = 0.1 + 0.8 * progress + 0.2 * (rise - 0.5);
     plan.colors = Round(5.5 + 6.0 * progress - 0.5 + 1.0 * rise);
     if (level % 9 == 4) {
-        plan.capacity = TALL_CAPACITIES[(level / 9 + week) % TALL_CAPACITIES.size()];
+        plan.capacity = TallCapacity(level / 9 + week, plan.colors);
         plan.colors = TallColors(plan.colors, plan.capacity);
     }
     plan.hidden = level % HIDDEN_EVERY == 0;

@@ -11,6 +11,8 @@ struct LevelCanonicalForm::Search {
     };
 
     std::vector<Tube> tubes;
+    // The tube's colours occur in no other tube.
+    std::vector<bool> isolated;
     std::vector<bool> used;
     std::string best;
     bool haveBest = false;
@@ -33,6 +35,19 @@ struct LevelCanonicalForm::Search {
         }
     }
 
+    // Two tubes whose choice cannot change the rest of the key: identical tubes, or two tubes
+    // that give the same block and whose colours occur nowhere else.
+    bool TwinOfAny(std::size_t t, const std::vector<std::size_t>& ties) const {
+        for (std::size_t u : ties) {
+            const bool identical =
+                tubes[u].capacity == tubes[t].capacity && tubes[u].topFirst == tubes[t].topFirst;
+            if (identical || (isolated[u] && isolated[t])) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void Extend(std::string& prefix, const std::array<int, PourBoard::MAX_COLOR + 1>& names, int nextName,
                 std::size_t placed) {
         if (overBudget) {
@@ -52,17 +67,6 @@ struct LevelCanonicalForm::Search {
             if (used[t]) {
                 continue;
             }
-            // Identical tubes give identical futures: try only the first of them.
-            bool twin = false;
-            for (std::size_t u : ties) {
-                if (tubes[u].capacity == tubes[t].capacity && tubes[u].topFirst == tubes[t].topFirst) {
-                    twin = true;
-                    break;
-                }
-            }
-            if (twin) {
-                continue;
-            }
             if (++steps > MAX_STEPS) {
                 overBudget = true;
                 return;
@@ -74,7 +78,7 @@ struct LevelCanonicalForm::Search {
             if (ties.empty() || block < smallest) {
                 smallest = block;
                 ties.assign(1, t);
-            } else if (block == smallest) {
+            } else if (block == smallest && !TwinOfAny(t, ties)) {
                 ties.push_back(t);
             }
         }
@@ -109,6 +113,23 @@ std::optional<std::string> LevelCanonicalForm::Compute(const PourBoard& board) {
         search.tubes.push_back(std::move(tube));
     }
     search.used.assign(search.tubes.size(), false);
+    std::array<int, PourBoard::MAX_COLOR + 1> tubesWithColor{};
+    for (const Search::Tube& tube : search.tubes) {
+        std::array<bool, PourBoard::MAX_COLOR + 1> has{};
+        for (int color : tube.topFirst) {
+            has[color] = true;
+        }
+        for (int c = 1; c <= PourBoard::MAX_COLOR; ++c) {
+            tubesWithColor[c] += has[c] ? 1 : 0;
+        }
+    }
+    for (const Search::Tube& tube : search.tubes) {
+        bool alone = true;
+        for (int color : tube.topFirst) {
+            alone = alone && tubesWithColor[color] == 1;
+        }
+        search.isolated.push_back(alone);
+    }
     std::string prefix;
     std::array<int, PourBoard::MAX_COLOR + 1> names{};
     search.Extend(prefix, names, 1, 0);
