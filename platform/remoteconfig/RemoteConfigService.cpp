@@ -1,0 +1,32 @@
+// The local service reads its address when it is made, so a settings change takes effect on the
+// next run.
+#include "platform/remoteconfig/RemoteConfigService.h"
+
+#include "engine/AppPaths.h"
+#include "platform/DeploymentSettings.h"
+#include "platform/remoteconfig/LocalRemoteConfigService.h"
+#include "platform/remoteconfig/RemoteConfigActiveFile.h"
+
+namespace {
+
+std::shared_ptr<IRemoteConfigService>& Current() {
+    static std::shared_ptr<IRemoteConfigService> service;
+    return service;
+}
+
+}  // namespace
+
+IRemoteConfigService* RemoteConfigService::DefaultInstance() {
+    std::shared_ptr<IRemoteConfigService>& service = Current();
+    if (!service) {
+        LocalRemoteConfigService::Options options;
+        options.address = DeploymentSettings::Load().RemoteConfigUrl();
+        options.activeFile = AppPaths::UserDir() / RemoteConfigActiveFile::FILE_NAME;
+        service = std::make_shared<LocalRemoteConfigService>(std::move(options));
+    }
+    return service.get();
+}
+
+void RemoteConfigService::SetDefaultInstance(std::shared_ptr<IRemoteConfigService> service) {
+    Current() = std::move(service);
+}
