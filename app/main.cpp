@@ -1,7 +1,124 @@
-// The game's entry: reads the command line, then runs the engine loop with the starting scene.
-#include "engine/Log.h"
+// The game's entry: reads the command line, finds the data and user folders, then runs the
+// engine loop with the starting scene.
+#include <SDL.h>
 
-int main() {
-    Log::Info("Pourlume");
-    return 0;
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/AppPaths.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "framework/Model_UI.h"
+#include "game/GameLaunch.h"
+
+namespace {
+
+std::filesystem::path ResolveUserDir(const CommandLine& line) {
+    if (line.userDir) {
+        return *line.userDir;
+    }
+    if (char* pref = SDL_GetPrefPath("Pourlume", "Pourlume")) {
+        std::filesystem::path path(pref);
+        SDL_free(pref);
+        return path;
+    }
+    return std::filesystem::current_path() / "pourlume-user";
+}
+
+// The data folder beside the executable when installed, else the source tree's.
+std::filesystem::path ResolveDataDir(const CommandLine& line) {
+    if (line.dataDir) {
+        return *line.dataDir;
+    }
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path beside = std::filesystem::path(base) / "data";
+        SDL_free(base);
+        if (std::filesystem::exists(beside / "Android")) {
+            return beside;
+        }
+    }
+    return POURLUME_DEFAULT_DATA_DIR;
+}
+
+// The starting scene: the start-up object and the two UI canvases. The canvases exist before
+// GameLaunch is attached, since the managers it attaches look for them when they are created.
+void BuildStartingScene() {
+    GameObject* launch = GameObject::Create("GameLaunch");
+    const auto makeCanvas = [](const char* name, CanvasScaler::ScaleMode mode) {
+        GameObject* canvas = GameObject::Create(name);
+        canvas->AddComponent<Canvas>()->SetSortingLayerName(Model_UI::SORTING_LAYER_NAME);
+        canvas->AddComponent<CanvasScaler>()->SetMode(mode);
+    };
+    makeCanvas("CanvasExpand", CanvasScaler::ScaleMode::EXPAND);
+    makeCanvas("CanvasMatchWidth", CanvasScaler::ScaleMode::MATCH_WIDTH);
+    launch->AddComponent<GameLaunch>();
+}
+
+Engine* runningEngine = nullptr;
+extern "C" void OnSignal(int) {
+    if (runningEngine != nullptr) {
+        runningEngine->RequestQuit(0);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!line) {
+        std::cerr << "pourlume: " << error << "\n\n" << CommandLine::Usage();
+        return 2;
+    }
+    if (line->help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+
+    const std::filesystem::path userDir = ResolveUserDir(*line);
+    std::error_code ignored;
+    std::filesystem::create_directories(userDir, ignored);
+    AppPaths::SetUserDir(userDir);
+    AppPaths::SetDataDir(ResolveDataDir(*line));
+    if (!Log::OpenFile(userDir / "pourlume.log")) {
+        Log::Warning("Cannot write the log file in " + userDir.string() + "; logging to stderr only");
+    }
+    if (!std::filesystem::exists(AppPaths::DataDir() / "Android")) {
+        Log::Error("No game data in " + AppPaths::DataDir().string() + " (the file Android is missing)");
+    }
+
+    EngineSettings settings;
+    settings.headless = line->headless;
+    settings.width = line->width;
+    settings.height = line->height;
+    Engine engine(settings);
+    if (!engine.Ok()) {
+        if (!line->headless) {
+            std::cerr << "pourlume: cannot open a window here (no display?).\n"
+                         "Run it headless instead, for example: pourlume --headless --frames 600\n";
+        }
+        return 1;
+    }
+    runningEngine = &engine;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    BuildStartingScene();
+    int exitCode = 0;
+    if (line->frames) {
+        engine.StepFrames(*line->frames);
+    } else {
+        exitCode = engine.Run();
+    }
+    if (line->screenshot && !engine.SaveScreenshot(*line->screenshot)) {
+        exitCode = 1;
+    }
+    runningEngine = nullptr;
+    return exitCode;
 }

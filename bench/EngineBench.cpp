@@ -1,0 +1,66 @@
+// Costs of the frame's fixed machinery: one bus send to ten listeners, and a whole headless
+// frame of the starting scene.
+#include <benchmark/benchmark.h>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "framework/MsgMgr.h"
+#include "game/GameLaunch.h"
+
+namespace {
+
+class Counter : public Component {
+public:
+    int count = 0;
+    void OnMessage() { ++count; }
+    void OnValue(int value) { count += value; }
+};
+
+void BM_SendToTenListeners(benchmark::State& state) {
+    Scene scene;
+    MsgMgr* bus = MsgMgr::Instance();
+    std::vector<Counter*> counters;
+    for (int i = 0; i < 10; ++i) {
+        counters.push_back(GameObject::Create("Counter")->AddComponent<Counter>());
+        bus->Register("ON_BENCH", counters.back(), &Counter::OnMessage);
+    }
+    const std::string key = "ON_BENCH";
+    for (auto _ : state) {
+        bus->Send(key);
+    }
+    benchmark::DoNotOptimize(counters[0]->count);
+}
+BENCHMARK(BM_SendToTenListeners);
+
+void BM_SendPayloadToTenListeners(benchmark::State& state) {
+    Scene scene;
+    MsgMgr* bus = MsgMgr::Instance();
+    std::vector<Counter*> counters;
+    for (int i = 0; i < 10; ++i) {
+        counters.push_back(GameObject::Create("Counter")->AddComponent<Counter>());
+        bus->Register("ON_BENCH_INT", counters.back(), &Counter::OnValue);
+    }
+    const std::string key = "ON_BENCH_INT";
+    for (auto _ : state) {
+        bus->Send(key, 1);
+    }
+    benchmark::DoNotOptimize(counters[0]->count);
+}
+BENCHMARK(BM_SendPayloadToTenListeners);
+
+// Frames per second of the headless loop = 1 / the time per iteration.
+void BM_HeadlessFrameOfStartingScene(benchmark::State& state) {
+    EngineSettings settings;
+    settings.headless = true;
+    Engine engine(settings);
+    GameObject::Create("GameLaunch")->AddComponent<GameLaunch>();
+    GameObject::Create("CanvasExpand");
+    GameObject::Create("CanvasMatchWidth");
+    for (auto _ : state) {
+        engine.Step();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessFrameOfStartingScene);
+
+}  // namespace

@@ -1,0 +1,26 @@
+// Button and image click wiring.
+#include "framework/Base_View_UI.h"
+
+#include "engine/Button.h"
+#include "engine/EventTrigger.h"
+
+void Base_View_UI::AddButtonClickListener(GameObject* object, std::function<void()> listener) {
+    if (object == nullptr) {
+        return;
+    }
+    if (Button* button = object->GetComponent<Button>()) {
+        button->onClick.AddListener(std::move(listener));
+    }
+}
+
+void Base_View_UI::AddObjectClickListener(GameObject* object, std::function<void()> listener) {
+    if (object == nullptr || !listener) {
+        return;
+    }
+    EventTrigger* trigger = object->GetComponent<EventTrigger>();
+    if (trigger == nullptr) {
+        trigger = object->AddComponent<EventTrigger>();
+    }
+    trigger->AddEntry(EventTrigger::EventTriggerType::POINTER_CLICK,
+                      [listener = std::move(listener)](const PointerEventData&) { listener(); });
+}

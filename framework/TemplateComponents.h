@@ -1,0 +1,25 @@
+// Registers the component types that object templates name, with the readers of their fields.
+// Asset references in templates (sprites, fonts) are asset keys resolved through ResMgr.
+//   Image:          sprite (key), color, raycastTarget, preserveAspect, nativeSize (bool)
+//   Text:           text, font ("DEFAULT", "ARIAL_ROUNDED_MT_PRO" or a key), fontSize, color,
+//                   alignment ("UpperLeft" ... "LowerRight"), wrap, raycastTarget (default false)
+//   Button:         interactable
+//   Canvas:         sortingLayer, sortingOrder, overrideSorting
+//   CanvasScaler:   mode ("Expand" or "MatchWidth")
+//   EventTrigger:   (no fields; entries are added by code)
+//   ScrollRect:     content (path of the content node below the scroll view)
+//   ParticleSystem, ParticleSystemRenderer: their own fields
+// Colours are "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] in 0..1.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Color.h"
+
+class TemplateComponents {
+public:
+    // Safe to call more than once.
+    static void Register();
+    // Reads a colour field; false (and `out` unchanged) when absent or malformed.
+    static bool ReadColor(const nlohmann::json& value, Color& out);
+};

@@ -1,0 +1,40 @@
+// Finding the canvases and removing screens.
+#include "framework/UIMgr.h"
+
+#include "engine/Scene.h"
+
+void UIMgr::Awake() {
+    SceneSingleton::Awake();
+    if (!IsAlive()) {
+        return;
+    }
+    Scene* scene = Scene::Active();
+    matchWidthCanvas = scene->FindObject("CanvasMatchWidth");
+    expandCanvas = scene->FindObject("CanvasExpand");
+    if (!matchWidthCanvas || !expandCanvas) {
+        Log::Error("UI Manager Load Canvas Failed");
+    }
+}
+
+void UIMgr::RemoveUI(Model_UI::UIType uiType, bool isDestroy) {
+    auto& existing = Model_UI::Instance()->existUIObjDict;
+    const auto it = existing.find(uiType);
+    if (it == existing.end()) {
+        return;
+    }
+    GameObject* object = it->second.Get();
+    if (!isDestroy) {
+        if (object != nullptr) {
+            object->SetActive(false);
+        }
+        return;
+    }
+    existing.erase(it);
+    Object::Destroy(object);
+}
+
+bool UIMgr::GetUIExistState(Model_UI::UIType uiType) const {
+    const auto& existing = Model_UI::Instance()->existUIObjDict;
+    const auto it = existing.find(uiType);
+    return it != existing.end() && it->second;
+}

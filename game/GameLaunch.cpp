@@ -1,0 +1,34 @@
+// Manager order at start-up: resources and the bus first, since every later manager may load
+// assets or register listeners when it is created.
+#include "game/GameLaunch.h"
+
+#include "engine/Engine.h"
+#include "engine/TweenMgr.h"
+#include "framework/MsgMgr.h"
+#include "framework/ObjectPoolMgr.h"
+#include "framework/ResMgr.h"
+#include "framework/TemplateComponents.h"
+#include "framework/TimerMgr.h"
+#include "framework/UIMgr.h"
+
+void GameLaunch::Awake() {
+    SceneSingleton::Awake();
+    if (!IsAlive()) {
+        return;
+    }
+    // Templates may be instantiated by any manager below, so their component types come first.
+    TemplateComponents::Register();
+    GameObject* self = GetGameObject();
+    self->AddComponent<ResMgr>();
+    self->AddComponent<MsgMgr>();
+    self->AddComponent<UIMgr>();
+    self->AddComponent<TimerMgr>();
+    self->AddComponent<ObjectPoolMgr>();
+}
+
+void GameLaunch::Start() {
+    if (Engine* engine = Engine::Instance()) {
+        engine->SetTargetFrameRate(FRAME_RATE);
+    }
+    TweenMgr::SetCapacity(TWEEN_CAPACITY, SEQUENCE_CAPACITY);
+}
