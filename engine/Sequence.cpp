@@ -23,6 +23,14 @@ void Sequence::Release() {
     shownLoop = -1;
 }
 
+bool Sequence::BuildAllowed() const {
+    if (!CanBuild()) {
+        Log::Warning("A sequence can only be built before it starts");
+        return false;
+    }
+    return true;
+}
+
 bool Sequence::Append(Tween* tween) {
     return AddTween(static_cast<float>(duration), tween);
 }
@@ -36,7 +44,7 @@ bool Sequence::Insert(float time, Tween* tween) {
 }
 
 bool Sequence::AppendInterval(float seconds) {
-    if (!CanBuild()) {
+    if (!BuildAllowed()) {
         return false;
     }
     lastAddedTime = static_cast<float>(duration);
@@ -45,7 +53,7 @@ bool Sequence::AppendInterval(float seconds) {
 }
 
 bool Sequence::PrependInterval(float seconds) {
-    if (!CanBuild()) {
+    if (!BuildAllowed()) {
         return false;
     }
     const float shift = seconds > 0 ? seconds : 0;
@@ -67,8 +75,7 @@ bool Sequence::InsertCallback(float time, Callback callback) {
 }
 
 bool Sequence::AddTween(float time, Tween* tween) {
-    if (!CanBuild()) {
-        Log::Warning("A sequence can only be built before it starts");
+    if (!BuildAllowed()) {
         return false;
     }
     if (tween == nullptr || !tween->IsActive() || tween->IsNested() || tween->HasStarted()) {
@@ -94,8 +101,7 @@ bool Sequence::AddTween(float time, Tween* tween) {
 }
 
 bool Sequence::AddCallback(float time, Callback callback) {
-    if (!CanBuild()) {
-        Log::Warning("A sequence can only be built before it starts");
+    if (!BuildAllowed()) {
         return false;
     }
     Entry entry;

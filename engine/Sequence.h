@@ -62,6 +62,7 @@ private:
         bool cut = false;       // target gone: skipped from now on
     };
 
+    bool BuildAllowed() const;
     bool AddTween(float time, Tween* tween);
     bool AddCallback(float time, Callback callback);
     void EnterLoop(int loop);

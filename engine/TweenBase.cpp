@@ -56,11 +56,15 @@ void TweenBase::Kill(bool complete) {
 }
 
 void TweenBase::Step(float dt) {
-    if (finished || paused) {
+    if (finished) {
         return;
     }
+    // Checked before the pause so that a paused tween of a dead object is freed too.
     if (TargetLost()) {
         EndQuietly();
+        return;
+    }
+    if (paused) {
         return;
     }
     double left = dt > 0 ? dt : 0;

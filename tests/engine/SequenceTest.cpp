@@ -316,14 +316,18 @@ TEST_F(SequenceTest, SequenceEaseShapesItsTime) {
 
 TEST_F(SequenceTest, ADeadNestedTargetOnlyCutsItsOwnTween) {
     GameObject* doomed = GameObject::Create("Doomed");
+    GameObject* doomedBeforeItsTurn = GameObject::Create("DoomedBeforeItsTurn");
     GameObject* released = GameObject::Create("Released");
     const SequenceHandle sequence = TweenMgr::NewSequence()
                                         .Append(TweenMgr::LocalMoveX(doomed, 10, 0.5f).SetEase(Ease::Linear))
                                         .Join(TweenMgr::LocalMoveX(released, 10, 0.5f).SetEase(Ease::Linear))
                                         .Join(TweenMgr::LocalMoveX(node, 10, 0.5f).SetEase(Ease::Linear))
+                                        .Append(TweenMgr::LocalMoveY(doomedBeforeItsTurn, 10, 0.25f))
                                         .AppendCallback(Note("end"));
     Step(0.25f);
+    // Freed memory: the sequence must neither read nor write these objects again.
     Object::Destroy(doomed);
+    Object::Destroy(doomedBeforeItsTurn);
     scene.FlushDestroyed();
     // Killing by a target that only a nested tween has stops that tween, not the sequence.
     EXPECT_EQ(TweenMgr::Kill(released), 0);

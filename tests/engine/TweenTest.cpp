@@ -102,7 +102,9 @@ TEST_F(TweenTest, DeadTargetEndsTheTweenQuietly) {
     Record(TweenMgr::To(
                other, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1),
            "to");
+    const TweenHandle paused = TweenMgr::LocalMoveY(other, 10, 1);
     Step(0.25f);
+    paused.Pause();
     events.clear();
     Object::Destroy(node);
     Object::Destroy(other);
