@@ -86,8 +86,12 @@ double DifficultyCurve::ClassicBase(int level) {
 DifficultyCurve::LevelPlan DifficultyCurve::Classic(int level) {
     const int step = (level - 1) % STRETCH;
     const double rise = step / static_cast<double>(STRETCH - 1);
+    const double progress = level / static_cast<double>(CLASSIC_LEVELS);
     LevelPlan plan;
-    plan.pick = rise;
+    // Late levels choose among more candidates and lean to the harder ones: past the point where
+    // every colour is in play, that is where the climb comes from.
+    plan.candidates = 4 + Round(4.0 * progress);
+    plan.pick = 0.8 * rise + 0.2 * progress;
     plan.colors = Round(ClassicBase(level) - 1.0 + 1.6 * rise);
     if (level >= 30 && level % 7 == 3) {
         plan.capacity = TallCapacity(level / 7, plan.colors);
