@@ -25,6 +25,7 @@ std::string CommandLine::Usage() {
            "  --size WxH            window or off-screen size in pixels (default 540x960)\n"
            "  --user-dir DIR        where saves and the log are kept (default: the platform's user folder)\n"
            "  --data-dir DIR        where the shipped data is found\n"
+           "  --sample-popup        open the settings popup at start (a look at the popup style)\n"
            "  --help                show this text\n";
 }
 
@@ -43,6 +44,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         std::string text;
         if (arg == "--headless") {
             line.headless = true;
+        } else if (arg == "--sample-popup") {
+            line.samplePopup = true;
         } else if (arg == "--help" || arg == "-h") {
             line.help = true;
         } else if (arg == "--frames") {

@@ -8,6 +8,8 @@
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    // Opens the settings popup at start, to look at the game's popup style.
+    bool samplePopup = false;
     std::optional<int> frames;
     std::optional<std::string> userDir;
     std::optional<std::string> dataDir;

@@ -15,7 +15,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/Model_UI.h"
+#include "framework/Base_Controller_UI.h"
+#include "framework/UIMgr.h"
 #include "game/GameLaunch.h"
+#include "screens/setting/UICtrl_SettingPanel.h"
 
 namespace {
 
@@ -110,6 +113,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     BuildStartingScene();
+    if (line->samplePopup) {
+        UIMgr::Instance()->CreatUI<UICtrl_SettingPanel, Base_Controller_UI<UICtrl_SettingPanel>>(
+            Model_UI::UIType::POPUP_SETTING, Model_UI::CanvasType::EXPAND);
+    }
     int exitCode = 0;
     if (line->frames) {
         engine.StepFrames(*line->frames);

@@ -1,6 +1,7 @@
 // Drawing an image: the texture is asked for at the size the quad covers on screen.
 #include "engine/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -20,6 +21,10 @@ void Image::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
         DrawQuad(renderer, toPixels, min, size, nullptr, drawn);
         return;
     }
+    if (type == Type::SLICED && sprite->NativeSize().x > 0 && sprite->NativeSize().y > 0) {
+        DrawSliced(renderer, toPixels, min, size, drawn);
+        return;
+    }
     if (preserveAspect && sprite->NativeSize().x > 0 && sprite->NativeSize().y > 0) {
         const float aspect = sprite->NativeSize().x / sprite->NativeSize().y;
         const Vector2 fitted = size.x / size.y > aspect ? Vector2(size.y * aspect, size.y) : Vector2(size.x, size.x / aspect);
@@ -33,4 +38,45 @@ void Image::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
     if (texture != nullptr) {
         DrawQuad(renderer, toPixels, min, size, texture, drawn);
     }
+}
+
+void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size, Color drawn) {
+    const Vector2 native = sprite->NativeSize();
+    // Rasterized at the scale the corners are drawn at, so they stay crisp and round.
+    const float pixelsPerUnit = std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
+    SDL_Texture* texture = sprite->TextureFor(static_cast<int>(std::ceil(native.x * pixelsPerUnit)),
+                                              static_cast<int>(std::ceil(native.y * pixelsPerUnit)));
+    if (texture == nullptr) {
+        return;
+    }
+    // Corners shrink together when the rect is smaller than the borders.
+    const float fitX = border.left + border.right > size.x ? size.x / (border.left + border.right) : 1.0f;
+    const float fitY = border.top + border.bottom > size.y ? size.y / (border.top + border.bottom) : 1.0f;
+    const float fit = std::min(fitX, fitY);
+    const float xs[4] = {min.x, min.x + border.left * fit, min.x + size.x - border.right * fit, min.x + size.x};
+    // Rows from the top (y up), as the texture's v runs down.
+    const float ys[4] = {min.y + size.y, min.y + size.y - border.top * fit, min.y + border.bottom * fit, min.y};
+    const float us[4] = {0, border.left / native.x, 1 - border.right / native.x, 1};
+    const float vs[4] = {0, border.top / native.y, 1 - border.bottom / native.y, 1};
+    const auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const SDL_Color c{channel(drawn.r), channel(drawn.g), channel(drawn.b), channel(drawn.a)};
+    SDL_Vertex vertices[16];
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const Vector2 p = toPixels.Apply({xs[column], ys[row]});
+            vertices[row * 4 + column] = {{p.x, p.y}, c, {us[column], vs[row]}};
+        }
+    }
+    int indices[54];
+    int n = 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int topLeft = row * 4 + column;
+            const int quad[6] = {topLeft, topLeft + 1, topLeft + 5, topLeft, topLeft + 5, topLeft + 4};
+            for (int index : quad) {
+                indices[n++] = index;
+            }
+        }
+    }
+    SDL_RenderGeometry(renderer, texture, vertices, 16, indices, 54);
 }

@@ -61,6 +61,14 @@ Component* MakeImage(GameObject& object, const nlohmann::json& fields) {
     }
     image->SetRaycastTarget(Value(fields, "raycastTarget", true));
     image->SetPreserveAspect(Value(fields, "preserveAspect", false));
+    if (const auto border = fields.find("border"); border != fields.end() && border->is_array() && border->size() == 4) {
+        float values[4] = {0, 0, 0, 0};
+        for (std::size_t i = 0; i < 4; ++i) {
+            values[i] = (*border)[i].is_number() ? std::max(0.0f, (*border)[i].get<float>()) : 0.0f;
+        }
+        image->SetBorder({values[0], values[1], values[2], values[3]});
+        image->SetType(Image::Type::SLICED);
+    }
     if (Value(fields, "nativeSize", false)) {
         image->SetNativeSize();
     }

@@ -1,0 +1,46 @@
+// Settings buttons -> bus messages.
+#include "screens/setting/UICtrl_SettingPanel.h"
+
+#include "engine/Sprite.h"
+#include "framework/Model_Message.h"
+#include "framework/MsgMgr.h"
+#include "framework/ResMgr.h"
+
+namespace {
+void SendOnClick(GameObject* button, const std::string& message) {
+    Base_View_UI::AddButtonClickListener(button, [message] { MsgMgr::Instance()->Send(message); });
+}
+}  // namespace
+
+void UICtrl_SettingPanel::Awake() {
+    Base_View_UI_Popup::Awake();
+    if (GameObject* icon = GetViewObj("IMG_Panel/BUT_Sound/IMG_Icon")) {
+        soundIconImage = icon->GetComponent<Image>();
+    }
+    if (GameObject* icon = GetViewObj("IMG_Panel/BUT_Vibration/IMG_Icon")) {
+        shakeIconImage = icon->GetComponent<Image>();
+    }
+}
+
+void UICtrl_SettingPanel::RegistButtonClickAction() {
+    SendOnClick(GetViewObj("IMG_Panel/BUT_Exit"), Model_Message::UI::ON_BTN_SETTING_EXIT_CLICKED);
+    SendOnClick(GetViewObj("IMG_Panel/BUT_Home"), Model_Message::UI::ON_BTN_SETTING_BACK_HOME_CLICKED);
+    SendOnClick(GetViewObj("IMG_Panel/BUT_Theme"), Model_Message::UI::ON_BTN_SETTING_THEME_CLCIKED);
+    SendOnClick(GetViewObj("IMG_Panel/BUT_Sound"), Model_Message::UI::ON_BTN_SOUND_SWITCH_CLICKED);
+    SendOnClick(GetViewObj("IMG_Panel/BUT_Vibration"), Model_Message::UI::ON_BTN_VIBRATION_SWITCH_CLICKED);
+    SendOnClick(GetViewObj("IMG_Panel/BUT_Share"), Model_Message::UI::ON_BTN_GAME_SHARE_CLICKED);
+    AddObjectClickListener(GetViewObj("IMG_Panel/IMG_Head"),
+                           [] { MsgMgr::Instance()->Send(Model_Message::UI::ON_IMG_TITLE_CLICKED); });
+}
+
+void UICtrl_SettingPanel::SetSoundIcon(bool isOn) {
+    if (Image* image = soundIconImage.Get()) {
+        image->SetSprite(ResMgr::Instance()->GetAssetCache<Sprite>(isOn ? SOUND_ON_ICON_PATH : SOUND_OFF_ICON_PATH));
+    }
+}
+
+void UICtrl_SettingPanel::SetShakeIcon(bool isOn) {
+    if (Image* image = shakeIconImage.Get()) {
+        image->SetSprite(ResMgr::Instance()->GetAssetCache<Sprite>(isOn ? SHAKE_ON_ICON_PATH : SHAKE_OFF_ICON_PATH));
+    }
+}
