@@ -180,7 +180,8 @@ public:
     void SetRandomSeed(std::uint32_t seed);
 
     // Starts a cycle (after the start delay) unless the system is emitting already; particles
-    // still alive from an earlier play stay.
+    // still alive from an earlier play stay. With playOnAwake the system plays by itself from
+    // its first Update after becoming active; disabling it clears and stops it.
     void Play();
     // Stops emitting; alive particles finish their lives unless `clear` removes them.
     void Stop(bool clear = false);
@@ -196,7 +197,7 @@ public:
     // exists): ask that through an Object or Component pointer, or a Ref.
     bool IsAlive() const { return emitting || !particles.empty(); }
     int ParticleCount() const { return static_cast<int>(particles.size()); }
-    // Oldest first.
+    // In the order they were emitted (a step emits its rate particles before its bursts).
     const std::vector<Particle>& Particles() const { return particles; }
     // Seconds into the current cycle (0 during the start delay).
     float PlaybackTime() const { return cycleTime; }
