@@ -204,7 +204,11 @@ ExactSolver::Result ExactSolver::Solve(const PourBoard& start) {
                         goal = index;
                         break;
                     }
-                    buckets[g + nodes[index].h].push_back(index);
+                    const std::size_t childF = static_cast<std::size_t>(g) + nodes[index].h;
+                    if (childF >= buckets.size()) {
+                        buckets.resize(childF + 1);
+                    }
+                    buckets[childF].push_back(index);
                 }
             }
         }

@@ -46,6 +46,9 @@ std::uint64_t LevelRng::Next() {
 }
 
 int LevelRng::Below(int bound) {
+    if (bound <= 1) {
+        return 0;
+    }
     const auto range = static_cast<std::uint64_t>(bound);
     // Rejecting the top sliver keeps every value equally likely.
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % range;

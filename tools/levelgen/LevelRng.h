@@ -14,7 +14,7 @@ public:
     static LevelRng ForStream(std::uint64_t seed, std::uint64_t a, std::uint64_t b = 0, std::uint64_t c = 0);
 
     std::uint64_t Next();
-    // Uniform in [0, bound); bound must be at least 1.
+    // Uniform in [0, bound); 0 when bound is 1 or less.
     int Below(int bound);
     // Uniform in [0, 1).
     double Unit();

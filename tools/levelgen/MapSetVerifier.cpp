@@ -1,6 +1,7 @@
 // Per-level checks run on worker threads; the repeat check and the guide hand run after, in order.
 #include "tools/levelgen/MapSetVerifier.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <memory>
@@ -114,5 +115,7 @@ MapSetVerifier::Report MapSetVerifier::Verify(const std::filesystem::path& file,
             complain(0, "following the pointing hand does not win it");
         }
     }
+    // The workers finish in any order; the report should not.
+    std::sort(report.problems.begin(), report.problems.end());
     return report;
 }

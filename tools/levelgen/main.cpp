@@ -137,9 +137,9 @@ void PrintBands(const std::string& name, const std::vector<LevelGenerator::Level
     }
 }
 
+// Builds every set before writing any, so that a failed run leaves the old files as they were.
 bool Generate(const Options& options) {
-    std::error_code error;
-    std::filesystem::create_directories(options.out, error);
+    std::vector<std::pair<std::filesystem::path, std::string>> outputs;
     std::string report = MapFileWriter::ReportHeader();
     for (std::size_t f = 0; f < SetFiles().size(); ++f) {
         const SetFile& file = SetFiles()[f];
@@ -153,15 +153,21 @@ bool Generate(const Options& options) {
             maps.push_back((*levels)[i].map);
             report += MapFileWriter::ReportLine(file.name, static_cast<int>(i + 1), (*levels)[i]);
         }
-        if (!MapFileWriter::WriteFile(options.out / file.name, MapFileWriter::MapsText(maps))) {
-            return false;
-        }
+        outputs.emplace_back(options.out / file.name, MapFileWriter::MapsText(maps));
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("%s: %zu levels in %.1f s\n", file.name.c_str(), levels->size(), seconds);
         PrintBands(file.name, *levels);
     }
-    return MapFileWriter::WriteFile(options.out / "LevelReport.csv", report);
+    outputs.emplace_back(options.out / "LevelReport.csv", report);
+    std::error_code error;
+    std::filesystem::create_directories(options.out, error);
+    for (const auto& [path, text] : outputs) {
+        if (!MapFileWriter::WriteFile(path, text)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool VerifyAll(const Options& options) {
