@@ -471,6 +471,7 @@ TEST_F(TweenTest, PoolsReserveGrowAndReuse) {
     EXPECT_EQ(TweenMgr::TweenPoolSize(), 200);
     EXPECT_EQ(TweenMgr::SequencePoolSize(), 125);
     std::vector<TweenHandle> handles;
+    handles.reserve(250);
     for (int i = 0; i < 250; ++i) {
         handles.push_back(TweenMgr::Float(0, 1, 0.1f, [](float) {}));
     }
