@@ -28,8 +28,8 @@ void DeploymentSettings::Merge(const std::filesystem::path& file) {
     }
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error || size > MAX_FILE_BYTES) {
-        Log::Error("Deployment settings " + file.string() + " ignored: " +
-                   (error ? error.message() : std::to_string(size) + " bytes is too large"));
+        Log::Error("Deployment settings " + file.string() +
+                   " ignored: " + (error ? error.message() : std::to_string(size) + " bytes is too large"));
         return;
     }
     std::ifstream in(file, std::ios::binary);

@@ -25,7 +25,8 @@ RemoteConfigTask FakeRemoteConfigService::SetDefaultsAsync(ValueDict given, Comp
     return task;
 }
 
-RemoteConfigTask FakeRemoteConfigService::FetchAsync(std::chrono::seconds maxCacheAge, Completion onComplete) {
+RemoteConfigTask FakeRemoteConfigService::FetchAsync(std::chrono::seconds maxCacheAge,
+                                                     Completion onComplete) {
     ++fetchCount;
     fetchCacheAges.push_back(maxCacheAge);
     lastFetchStatus = LastFetchStatus::PENDING;

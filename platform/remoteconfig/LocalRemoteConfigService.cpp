@@ -39,16 +39,16 @@ LocalRemoteConfigService::~LocalRemoteConfigService() {
 void LocalRemoteConfigService::CompleteLater(RemoteConfigTask task, RemoteConfigTask::Status status,
                                              std::string fault, Completion onComplete) {
     std::weak_ptr<int> token = alive;
-    MainThreadQueue::Post([token, task, status, fault = std::move(fault),
-                           onComplete = std::move(onComplete)]() mutable {
-        if (token.expired()) {
-            return;
-        }
-        task.End(status, std::move(fault));
-        if (onComplete) {
-            onComplete(task);
-        }
-    });
+    MainThreadQueue::Post(
+        [token, task, status, fault = std::move(fault), onComplete = std::move(onComplete)]() mutable {
+            if (token.expired()) {
+                return;
+            }
+            task.End(status, std::move(fault));
+            if (onComplete) {
+                onComplete(task);
+            }
+        });
 }
 
 RemoteConfigTask LocalRemoteConfigService::SetDefaultsAsync(ValueDict defaults, Completion onComplete) {
@@ -67,7 +67,8 @@ RemoteConfigTask LocalRemoteConfigService::ActivateAsync(Completion onComplete) 
     return task;
 }
 
-RemoteConfigTask LocalRemoteConfigService::FetchAsync(std::chrono::seconds maxCacheAge, Completion onComplete) {
+RemoteConfigTask LocalRemoteConfigService::FetchAsync(std::chrono::seconds maxCacheAge,
+                                                      Completion onComplete) {
     RemoteConfigTask task;
     const auto now = std::chrono::steady_clock::now();
     if (maxCacheAge.count() > 0 && lastSuccess && now - *lastSuccess < maxCacheAge) {
@@ -80,7 +81,8 @@ RemoteConfigTask LocalRemoteConfigService::FetchAsync(std::chrono::seconds maxCa
     if (options.address.empty()) {
         lastFetchStatus = LastFetchStatus::FAILURE;
         lastFailureReason = FetchFailureReason::ERROR;
-        CompleteLater(task, RemoteConfigTask::Status::FAULTED, "no remote config address", std::move(onComplete));
+        CompleteLater(task, RemoteConfigTask::Status::FAULTED, "no remote config address",
+                      std::move(onComplete));
         return task;
     }
     JoinFinishedWorkers();
@@ -91,18 +93,18 @@ RemoteConfigTask LocalRemoteConfigService::FetchAsync(std::chrono::seconds maxCa
 
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::weak_ptr<int> token = alive;
-    workers.push_back(Worker{
-        std::thread([this, token, fetchId, address = options.address, timeout = options.timeout,
-                     abortFlag = abort, done] {
-            FetchAnswer answer = Download(address, timeout, *abortFlag);
-            MainThreadQueue::Post([this, token, fetchId, answer = std::move(answer)]() mutable {
-                if (!token.expired()) {
-                    FinishFetch(fetchId, std::move(answer));
-                }
-            });
-            done->store(true);
-        }),
-        done});
+    workers.push_back(Worker{std::thread([this, token, fetchId, address = options.address,
+                                          timeout = options.timeout, abortFlag = abort, done] {
+                                 FetchAnswer answer = Download(address, timeout, *abortFlag);
+                                 MainThreadQueue::Post(
+                                     [this, token, fetchId, answer = std::move(answer)]() mutable {
+                                         if (!token.expired()) {
+                                             FinishFetch(fetchId, std::move(answer));
+                                         }
+                                     });
+                                 done->store(true);
+                             }),
+                             done});
     return task;
 }
 
@@ -154,7 +156,8 @@ void LocalRemoteConfigService::FinishFetch(int fetchId, FetchAnswer answer) {
         lastFetchStatus = LastFetchStatus::SUCCESS;
         lastFailureReason = FetchFailureReason::INVALID;
         lastSuccess = std::chrono::steady_clock::now();
-    } else if (download.kind == Kind::HTTP_ERROR || download.kind == Kind::TOO_LARGE || download.kind == Kind::OK) {
+    } else if (download.kind == Kind::HTTP_ERROR || download.kind == Kind::TOO_LARGE ||
+               download.kind == Kind::OK) {
         lastFetchStatus = LastFetchStatus::FAILURE;
         lastFailureReason = download.kind == Kind::HTTP_ERROR && IsThrottling(download.httpStatus)
                                 ? FetchFailureReason::THROTTLED

@@ -51,8 +51,8 @@ RemoteConfigValueStore::ValueMap RemoteConfigActiveFile::Load(const std::filesys
     }
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error || size > MAX_BYTES) {
-        Log::Error("Kept remote config " + file.string() + " ignored: " +
-                   (error ? error.message() : std::to_string(size) + " bytes is too large"));
+        Log::Error("Kept remote config " + file.string() +
+                   " ignored: " + (error ? error.message() : std::to_string(size) + " bytes is too large"));
         return values;
     }
     std::ifstream in(file, std::ios::binary);

@@ -27,8 +27,9 @@ void InitCurlOnce() {
 }
 
 std::string LowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
     return text;
 }
 
@@ -52,13 +53,14 @@ bool IsLoopbackHost(const std::string& host) {
     if (std::sscanf(host.c_str(), "%d.%d.%d.%d%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4) {
         return false;
     }
-    return parts[0] == 127 && std::all_of(std::begin(parts), std::end(parts), [](int p) { return p >= 0 && p <= 255; });
+    return parts[0] == 127 &&
+           std::all_of(std::begin(parts), std::end(parts), [](int p) { return p >= 0 && p <= 255; });
 }
 
 // The parsed address and its scheme when it may be fetched; an empty handle otherwise.
 UrlHandle ParseAllowed(std::string_view address, std::string& scheme) {
-    if (address.empty() || std::any_of(address.begin(), address.end(),
-                                       [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
+    if (address.empty() ||
+        std::any_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
         return nullptr;
     }
     UrlHandle url(curl_url());

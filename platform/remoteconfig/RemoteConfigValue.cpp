@@ -12,8 +12,9 @@ namespace {
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
     return lower;
 }
 
@@ -70,7 +71,8 @@ bool RemoteConfigValue::AsBoolean() const {
             return std::get<double>(value) != 0.0;
         case Kind::STRING: {
             const std::string text = Lower(std::get<std::string>(value));
-            return text == "1" || text == "true" || text == "t" || text == "yes" || text == "y" || text == "on";
+            return text == "1" || text == "true" || text == "t" || text == "yes" || text == "y" ||
+                   text == "on";
         }
     }
     return false;

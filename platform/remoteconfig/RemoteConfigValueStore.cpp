@@ -18,8 +18,8 @@ std::optional<RemoteConfigValue> RemoteConfigValueStore::Checked(const std::stri
         return converted;
     }
     Log::Warning(std::string("Remote config ") + source + " value of " + key + " is a " +
-                 RemoteConfigValue::KindName(value.GetKind()) + ", not a " + RemoteConfigValue::KindName(wanted) +
-                 "; refused");
+                 RemoteConfigValue::KindName(value.GetKind()) + ", not a " +
+                 RemoteConfigValue::KindName(wanted) + "; refused");
     return std::nullopt;
 }
 

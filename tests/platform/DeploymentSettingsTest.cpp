@@ -41,8 +41,9 @@ protected:
 TEST(ShippedDeploymentSettings, TheShippedGameRunsOffline) {
     const std::string shipped = POURLUME_TEST_SOURCE_DIR "/../data/Settings/Deployment.json";
     const DeploymentSettings settings = DeploymentSettings::LoadFiles({shipped});
-    EXPECT_NE(std::find(settings.Keys().begin(), settings.Keys().end(), DeploymentSettings::REMOTE_CONFIG_URL),
-              settings.Keys().end());
+    EXPECT_NE(
+        std::find(settings.Keys().begin(), settings.Keys().end(), DeploymentSettings::REMOTE_CONFIG_URL),
+        settings.Keys().end());
     EXPECT_EQ(settings.RemoteConfigUrl(), "");
 }
 
@@ -78,7 +79,8 @@ TEST_F(DeploymentSettingsTest, DamagedFilesAndMisshapenValuesAreRefusedWithoutSh
     const Case cases[] = {
         {"broken", R"({"remoteConfigUrl": ")" + SECRET},
         {"not an object", R"([")" + SECRET + R"("])"},
-        {"too large", "{\"remoteConfigUrl\": \"" + SECRET + std::string(DeploymentSettings::MAX_FILE_BYTES, 'x') + "\"}"},
+        {"too large",
+         "{\"remoteConfigUrl\": \"" + SECRET + std::string(DeploymentSettings::MAX_FILE_BYTES, 'x') + "\"}"},
         {"too deep", std::string(100, '[') + "\"" + SECRET + "\"" + std::string(100, ']')},
     };
     for (const Case& c : cases) {

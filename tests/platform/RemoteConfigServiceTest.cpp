@@ -137,7 +137,8 @@ TEST_F(RemoteConfigServiceTest, UnusableAnswersFailTheFetchAndKeepTheActiveValue
         TaskStatus task;
         Reason reason;
     };
-    const std::string oversize = "{\"RV_android_1\": \"" + std::string(RemoteConfigDownload::MAX_BODY_BYTES, 'a') + "\"}";
+    const std::string oversize =
+        "{\"RV_android_1\": \"" + std::string(RemoteConfigDownload::MAX_BODY_BYTES, 'a') + "\"}";
     const std::string deep = std::string(200, '[') + std::string(200, ']');
     const Case cases[] = {
         {"not found", {404, R"({"skip_price": 1})"}, TaskStatus::COMPLETED, Reason::ERROR},
@@ -251,7 +252,8 @@ TEST_F(RemoteConfigServiceTest, LargeIntegersArriveWhole) {
     Activate(*service);
     EXPECT_EQ(service->GetLong("skip_price"), 5000000000LL);
     EXPECT_EQ(service->GetLong("win_coins_range"), -5000000000LL);
-    EXPECT_EQ(static_cast<std::int32_t>(static_cast<std::uint32_t>(service->GetLong("skip_price"))), 705032704);
+    EXPECT_EQ(static_cast<std::int32_t>(static_cast<std::uint32_t>(service->GetLong("skip_price"))),
+              705032704);
 }
 
 TEST_F(RemoteConfigServiceTest, AKeptFileThatIsNotOursIsIgnored) {
