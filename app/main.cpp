@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/StartingScene.h"
 #include "engine/AppPaths.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/Model_UI.h"
 #include "framework/Base_Controller_UI.h"
 #include "framework/UIMgr.h"
-#include "game/GameLaunch.h"
 #include "screens/setting/UICtrl_SettingPanel.h"
 
 namespace {
@@ -47,20 +45,6 @@ std::filesystem::path ResolveDataDir(const CommandLine& line) {
         }
     }
     return POURLUME_DEFAULT_DATA_DIR;
-}
-
-// The starting scene: the start-up object and the two UI canvases. The canvases exist before
-// GameLaunch is attached, since the managers it attaches look for them when they are created.
-void BuildStartingScene() {
-    GameObject* launch = GameObject::Create("GameLaunch");
-    const auto makeCanvas = [](const char* name, CanvasScaler::ScaleMode mode) {
-        GameObject* canvas = GameObject::Create(name);
-        canvas->AddComponent<Canvas>()->SetSortingLayerName(Model_UI::SORTING_LAYER_NAME);
-        canvas->AddComponent<CanvasScaler>()->SetMode(mode);
-    };
-    makeCanvas("CanvasExpand", CanvasScaler::ScaleMode::EXPAND);
-    makeCanvas("CanvasMatchWidth", CanvasScaler::ScaleMode::MATCH_WIDTH);
-    launch->AddComponent<GameLaunch>();
 }
 
 Engine* runningEngine = nullptr;
@@ -112,7 +96,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    BuildStartingScene();
+    StartingScene::Build();
     if (line->samplePopup) {
         UIMgr::Instance()->CreatUI<UICtrl_SettingPanel, Base_Controller_UI<UICtrl_SettingPanel>>(
             Model_UI::UIType::POPUP_SETTING, Model_UI::CanvasType::EXPAND);

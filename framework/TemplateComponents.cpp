@@ -9,6 +9,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/EventTrigger.h"
 #include "engine/GameObject.h"
+#include "engine/JsonFieldReader.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
@@ -36,19 +37,6 @@ T Value(const nlohmann::json& fields, const char* key, T fallback) {
     }
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 Component* MakeImage(GameObject& object, const nlohmann::json& fields) {
     auto* image = object.AddComponent<Image>();
     const std::string sprite = Value<std::string>(fields, "sprite", "");
@@ -56,7 +44,7 @@ Component* MakeImage(GameObject& object, const nlohmann::json& fields) {
         image->SetSprite(ResMgr::Instance()->GetAssetCache<Sprite>(sprite));
     }
     Color color = image->GetColor();
-    if (fields.contains("color") && TemplateComponents::ReadColor(fields["color"], color)) {
+    if (fields.contains("color") && JsonFieldReader::ParseColor(fields["color"], color)) {
         image->SetColor(color);
     }
     image->SetRaycastTarget(Value(fields, "raycastTarget", true));
@@ -88,7 +76,7 @@ Component* MakeText(GameObject& object, const nlohmann::json& fields) {
     }
     text->SetFontSize(std::clamp(Value(fields, "fontSize", 40.0f), 1.0f, 400.0f));
     Color color = text->GetColor();
-    if (fields.contains("color") && TemplateComponents::ReadColor(fields["color"], color)) {
+    if (fields.contains("color") && JsonFieldReader::ParseColor(fields["color"], color)) {
         text->SetColor(color);
     }
     Text::Alignment alignment = Text::Alignment::MIDDLE_CENTER;
@@ -103,38 +91,6 @@ Component* MakeText(GameObject& object, const nlohmann::json& fields) {
 }
 
 }  // namespace
-
-bool TemplateComponents::ReadColor(const nlohmann::json& value, Color& out) {
-    if (value.is_string()) {
-        const std::string hex = value.get<std::string>();
-        if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') {
-            return false;
-        }
-        float channels[4] = {1, 1, 1, 1};
-        for (std::size_t i = 0; i * 2 + 1 < hex.size(); ++i) {
-            const int high = HexDigit(hex[1 + i * 2]);
-            const int low = HexDigit(hex[2 + i * 2]);
-            if (high < 0 || low < 0) {
-                return false;
-            }
-            channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
-        }
-        out = {channels[0], channels[1], channels[2], channels[3]};
-        return true;
-    }
-    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
-        float channels[4] = {1, 1, 1, 1};
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) {
-                return false;
-            }
-            channels[i] = std::clamp(value[i].get<float>(), 0.0f, 1.0f);
-        }
-        out = {channels[0], channels[1], channels[2], channels[3]};
-        return true;
-    }
-    return false;
-}
 
 void TemplateComponents::Register() {
     ComponentRegistry::Register("Image", MakeImage);

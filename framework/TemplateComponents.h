@@ -12,14 +12,9 @@
 // Colours are "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] in 0..1.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
-#include "engine/Color.h"
 
 class TemplateComponents {
 public:
     // Safe to call more than once.
     static void Register();
-    // Reads a colour field; false (and `out` unchanged) when absent or malformed.
-    static bool ReadColor(const nlohmann::json& value, Color& out);
 };

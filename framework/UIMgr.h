@@ -19,6 +19,9 @@ public:
         auto& existing = Model_UI::Instance()->existUIObjDict;
         if (const auto it = existing.find(uiType); it != existing.end()) {
             if (GameObject* object = it->second.Get()) {
+                // A screen that is already shown is hidden and shown again, so that its enable
+                // hooks (the opening animation) run again without registering listeners twice.
+                object->SetActive(false);
                 object->SetActive(true);
                 return object;
             }

@@ -1,0 +1,20 @@
+// Building the starting scene.
+#include "app/StartingScene.h"
+
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
+#include "engine/GameObject.h"
+#include "framework/Model_UI.h"
+#include "game/GameLaunch.h"
+
+void StartingScene::Build() {
+    GameObject* launch = GameObject::Create("GameLaunch");
+    const auto makeCanvas = [](const char* name, CanvasScaler::ScaleMode mode) {
+        GameObject* canvas = GameObject::Create(name);
+        canvas->AddComponent<Canvas>()->SetSortingLayerName(Model_UI::SORTING_LAYER_NAME);
+        canvas->AddComponent<CanvasScaler>()->SetMode(mode);
+    };
+    makeCanvas("CanvasExpand", CanvasScaler::ScaleMode::EXPAND);
+    makeCanvas("CanvasMatchWidth", CanvasScaler::ScaleMode::MATCH_WIDTH);
+    launch->AddComponent<GameLaunch>();
+}

@@ -1,0 +1,26 @@
+// A headless engine for one test: no window, the fixed 1/60 s clock, drawn off-screen.
+#pragma once
+
+#include "engine/Engine.h"
+
+inline EngineSettings HeadlessSettings(int width = 540, int height = 960) {
+    EngineSettings settings;
+    settings.headless = true;
+    settings.width = width;
+    settings.height = height;
+    return settings;
+}
+
+// Reads one pixel of the last drawn off-screen frame as 0..255 channels.
+struct Pixel {
+    int r, g, b;
+};
+inline Pixel ReadPixel(Engine& engine, int x, int y) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect rect{x, y, 1, 1};
+    SDL_RenderReadPixels(engine.Renderer(), &rect, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
+    const auto* p = static_cast<const Uint8*>(surface->pixels);
+    const Pixel pixel{p[0], p[1], p[2]};
+    SDL_FreeSurface(surface);
+    return pixel;
+}
