@@ -10,6 +10,7 @@
 #include "framework/TemplateComponents.h"
 #include "framework/TimerMgr.h"
 #include "framework/UIMgr.h"
+#include "game/DataMgr.h"
 
 void GameLaunch::Awake() {
     SceneSingleton::Awake();
@@ -21,6 +22,7 @@ void GameLaunch::Awake() {
     GameObject* self = GetGameObject();
     self->AddComponent<ResMgr>();
     self->AddComponent<MsgMgr>();
+    self->AddComponent<DataMgr>();
     self->AddComponent<UIMgr>();
     self->AddComponent<TimerMgr>();
     self->AddComponent<ObjectPoolMgr>();

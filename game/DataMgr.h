@@ -1,0 +1,273 @@
+// The player data facade: one property per stored value (a write saves its whole record and
+// announces the change), the per-run values of the game, and the rules of progress and economy.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/CustomDateTime.h"
+#include "framework/SceneSingleton.h"
+#include "game/Model_MainPlayPanel.h"
+#include "game/Model_PlayerInfo.h"
+#include "game/Model_RemoteConfig.h"
+#include "game/Model_ThemeCard.h"
+#include "puzzle/Model_Content.h"
+#include "puzzle/Model_Sort.h"
+
+class DataMgr : public SceneSingleton<DataMgr> {
+public:
+    using DateTime = CustomDateTime::DateTime;
+    using GameMode = Model_Sort::GameMode;
+    using ThemeType = Model_Content::ThemeType;
+    using PropButtonType = Model_MainPlayPanel::PropButtonType;
+
+    static constexpr int CHALLENGE_MAX_LEVEL = 100;   // levels per challenge season
+    static constexpr int RATE_SHOW_DELAY_LEVEL = 10;  // level wins before the rating prompt
+    static constexpr int SENSITIVE_DATE_VERSION = 1;
+    static constexpr std::chrono::days CHALLENGE_SEASON_TIME_SPAN{7};
+
+    // Levels on which a theme the player does not own is lent for that level.
+    static inline const std::map<GameMode, std::map<int, ThemeType>> THEME_EXP_DICT = {
+        {GameMode::GUIDE, {}},
+        {GameMode::CLASSIC, {{8, ThemeType::TYPE_2}, {14, ThemeType::TYPE_2}}},
+        {GameMode::CHALLENGE, {{3, ThemeType::TYPE_2}, {15, ThemeType::TYPE_2}}},
+    };
+    // The progress a theme needs before it can be bought; TYPE_1 (the default) needs none.
+    static inline const std::map<ThemeType, Model_ThemeCard::UnlockCondition> THEME_UNLOCK_CONDITION_DICT = {
+        {ThemeType::TYPE_2, {GameMode::CHALLENGE, 20}}, {ThemeType::TYPE_3, {GameMode::CLASSIC, 20}},
+        {ThemeType::TYPE_4, {GameMode::CHALLENGE, 40}}, {ThemeType::TYPE_5, {GameMode::CLASSIC, 40}},
+        {ThemeType::TYPE_6, {GameMode::CHALLENGE, 60}}, {ThemeType::TYPE_7, {GameMode::CLASSIC, 60}},
+        {ThemeType::TYPE_8, {GameMode::CHALLENGE, 80}}, {ThemeType::TYPE_9, {GameMode::CLASSIC, 80}},
+    };
+    // Coin prices of the themes; a theme without an entry costs nothing.
+    static inline const std::map<ThemeType, int> THEME_VALUE_DICT = {
+        {ThemeType::TYPE_2, 2000}, {ThemeType::TYPE_3, 2000}, {ThemeType::TYPE_4, 2000},
+        {ThemeType::TYPE_5, 2000}, {ThemeType::TYPE_6, 2000}, {ThemeType::TYPE_7, 2000},
+        {ThemeType::TYPE_8, 2000}, {ThemeType::TYPE_9, 2000},
+    };
+    // Trophy index -> the classic level that earns it; later indices by GetClassicTrophyLevel.
+    static inline const std::map<int, int> CLASSIC_TROPHY_INDEX_LEVEL_DICT = {
+        {0, 50}, {1, 100}, {2, 200}, {3, 500}, {4, 1000}, {5, 2000}, {6, 5000}, {7, 10000},
+    };
+
+    // One band of the level-win coin reward, parsed from "min-max-start-end". Start and end are
+    // bounds of the player's coin balance, not levels. An invalid band has both bounds -1 and
+    // never matches.
+    class LevelWinCoinConfig {
+    public:
+        LevelWinCoinConfig() = default;
+        explicit LevelWinCoinConfig(const std::string& text);
+
+        int StartLevel() const { return startLevel; }
+        int EndLevel() const { return endLevel; }
+        int MinNum() const { return minNum; }
+        int MaxNum() const { return maxNum; }
+
+        bool IsMatch(int coinNum) const {
+            return startLevel != -1 && startLevel <= coinNum && coinNum <= endLevel;
+        }
+        // A reward from MinNum up to MaxNum, MaxNum itself excluded (MinNum when they are equal).
+        int DrawReward(std::mt19937& random) const;
+
+    private:
+        int startLevel = -1;
+        int endLevel = -1;
+        int minNum = 0;
+        int maxNum = 0;
+    };
+
+    DataMgr();
+
+    // ---- Stored values. Every write saves the whole record, then sends its message if any,
+    // whether or not the value changed.
+    bool AudioDisable();
+    void SetAudioDisable(bool value);
+    bool ShakeDisable();
+    void SetShakeDisable(bool value);
+    bool IsRated();
+    void SetIsRated(bool value);
+    int RateShowCountDown();
+    void SetRateShowCountDown(int value);
+
+    // Values of older versions, read only by MigrateData.
+    int CoinNumLegacy();
+    void SetCoinNumLegacy(int value);
+    int AddContainerPropNumLegacy();
+    void SetAddContainerPropNumLegacy(int value);
+    int BackPrestepPropNumLegacy();
+    void SetBackPrestepPropNumLegacy(int value);
+    int RemindPropNumLegacy();
+    void SetRemindPropNumLegacy(int value);
+    int MaxCoinNumLegacy();
+    void SetMaxCoinNumLegacy(int value);
+    int ClassicLevelLegacy();
+    void SetClassicLevelLegacy(int value);
+    int ClassicMaxLevelLegacy();
+    void SetClassicMaxLevelLegacy(int value);
+    int ChallengeTopLevelLegacy();
+    void SetChallengeTopLevelLegacy(int value);
+    int ChallengeCurrentLevelLegacy();
+    void SetChallengeCurrentLevelLegacy(int value);
+
+    // The loaded list itself: a change in place lasts once a property of the Theme record is
+    // written next (the theme panel writes ContentThemeChosenIndex right after unlocking).
+    std::vector<int>& ContentThemeUnlockedList();
+    void SetContentThemeUnlockedList(std::vector<int> value);
+    int ContentThemeChosenIndex();
+    void SetContentThemeChosenIndex(int value);
+
+    bool IsClassicGuideFinished();
+    void SetIsClassicGuideFinished(bool value);
+    bool IsClassicPropAddUsed();
+    void SetIsClassicPropAddUsed(bool value);
+    bool IsChallengePropAddUsed();
+    void SetIsChallengePropAddUsed(bool value);
+    // The loaded maps themselves; written back through their setters to last.
+    std::map<int, DateTime>& ClassicTrophyDict();
+    void SetClassicTrophyDict(std::map<int, DateTime> value);
+    std::map<int, DateTime>& ChallengeTrophyDict();
+    void SetChallengeTrophyDict(std::map<int, DateTime> value);
+    DateTime FirstOpenTime();
+    void SetFirstOpenTime(DateTime value);
+    bool IsChallengeLevelAllClear();
+    void SetIsChallengeLevelAllClear(bool value);
+    int ChallengeSeasonIndex();
+    void SetChallengeSeasonIndex(int value);
+    DateTime ChallengeSeasonEndTime();
+    void SetChallengeSeasonEndTime(DateTime value);
+
+    // The cached configuration; a copy that reads as invalid is replaced by the built-in
+    // defaults (and stored) before it is handed out.
+    Model_RemoteConfig::Datas& RemoteConfigDataCache();
+    void SetRemoteConfigDataCache(const Model_RemoteConfig::Datas& value);
+
+    int SensitiveVersion();
+    void SetSensitiveVersion(int value);
+    int ChallengeTopLevel();
+    void SetChallengeTopLevel(int value);
+    int ChallengeCurrentLevel();
+    void SetChallengeCurrentLevel(int value);
+    int ClassicLevel();
+    void SetClassicLevel(int value);
+    int ClassicMaxLevel();
+    void SetClassicMaxLevel(int value);
+    int CoinNum();
+    void SetCoinNum(int value);
+    int AddContainerPropNum();
+    void SetAddContainerPropNum(int value);
+    int BackPrestepPropNum();
+    void SetBackPrestepPropNum(int value);
+    int RemindPropNum();
+    void SetRemindPropNum(int value);
+    int MaxCoinNum();
+    void SetMaxCoinNum(int value);
+
+    // ---- Per-run values, not stored.
+    DateTime LoadTimeStart() const { return loadTimeStart; }
+    void SetLoadTimeStart(DateTime value) { loadTimeStart = value; }
+    DateTime LoadTimeEnd() const { return loadTimeEnd; }
+    void SetLoadTimeEnd(DateTime value) { loadTimeEnd = value; }
+    ThemeType UsingContentTheme() const { return usingContentTheme; }
+    void SetUsingContentTheme(ThemeType value) { usingContentTheme = value; }
+    GameMode Mode() const { return mode; }
+    void SetMode(GameMode value) { mode = value; }
+    bool IsContainerOnlyShowPeek() const { return isContainerOnlyShowPeek; }
+    void SetIsContainerOnlyShowPeek(bool value) { isContainerOnlyShowPeek = value; }
+    int LevelPassBaseCoin() const { return levelPassBaseCoin; }
+    void SetLevelPassBaseCoin(int value) { levelPassBaseCoin = value; }
+    int SkipPrice() const { return skipPrice; }
+    void SetSkipPrice(int value) { skipPrice = value; }
+    std::map<PropButtonType, int>& PropValueDict() { return propValueDict; }
+    void SetPropValueDict(std::map<PropButtonType, int> value) { propValueDict = std::move(value); }
+    // Level position (0-based) -> level map index; absent when levels map to themselves.
+    const std::optional<std::vector<int>>& ClassicLevelHashMap() const { return classicLevelHashMap; }
+    void SetClassicLevelHashMap(std::optional<std::vector<int>> value) {
+        classicLevelHashMap = std::move(value);
+    }
+    const std::optional<std::vector<int>>& ChallengeLevelHashMap() const { return challengeLevelHashMap; }
+    void SetChallengeLevelHashMap(std::optional<std::vector<int>> value) {
+        challengeLevelHashMap = std::move(value);
+    }
+    std::vector<LevelWinCoinConfig>& LevelWinCoinCfgList() { return levelWinCoinCfgList; }
+    void SetLevelWinCoinCfgList(std::vector<LevelWinCoinConfig> value) {
+        levelWinCoinCfgList = std::move(value);
+    }
+    // A fresh default configuration, the remote service's defaults.
+    const Model_RemoteConfig::Datas& RemoteConfigDefualtData() const { return remoteConfigDefualtData; }
+
+    // The current guided level; 1 at every start, never stored.
+    int guideLevel = 1;
+
+    // ---- Player data operations.
+    // Moves coins, props and levels of an older version into the protected record, once.
+    void MigrateData();
+    // The initial props of a new player (the guided screen calls it each time it is made).
+    void InitNewPlayerData();
+    void SetGuideFinished();
+
+    // ---- Progression.
+    int GetLevel();
+    int GetTopLevel(GameMode mode);
+    void SetLevel(int level);
+    void IncLevel();
+    void InitChallengeSeason();
+    void IncChallengeSeason();
+    // The season has ended once its end time is reached.
+    bool IsChallengeSeasonOver();
+    // Reads the cached configuration into the per-run values, once per run at loading end.
+    void InitGameConfig();
+    // A permutation of 0 ... maxCount - 1 that pulls the map p + amp forward to position p at
+    // every position p where (p + 1) is a multiple of freq.
+    static std::vector<int> GenerateGameList(int freq, int amp, int maxCount);
+    // The base coin reward of a won level: a draw from the first band matching the coin balance,
+    // else LevelPassBaseCoin.
+    int GetLevelWinBaseCoin(std::mt19937& random);
+
+    ThemeType GetContentTheme();
+    bool TryGetExpTheme(ThemeType& expTheme);
+    bool IsUsingExpTheme();
+
+    // Counts a level win towards the rating prompt; true when the prompt is due.
+    bool AddAndCheckRateProgress();
+
+    bool GetAddContainerPropUsedState();
+    void SetAddContainerPropUsedState(bool state);
+
+    static int GetClassicTrophyLevel(int index);
+
+    // What the creation hook calls to load the level maps, once the map loader exists; empty
+    // means there are no level maps to load.
+    static void SetLoadGameMapsHook(std::function<void()> hook);
+
+protected:
+    void Awake() override;
+
+private:
+    template <class R>
+    R& Info();
+    template <class R, class T>
+    void Write(T R::*member, T value);
+    template <class R, class T>
+    void Write(T R::*member, T value, const std::string& message);
+
+    bool IsOwnedTheme(ThemeType theme);
+    int RemoteIntOrDefault(const char* key, int remote, int builtIn);
+
+    DateTime loadTimeStart{};
+    DateTime loadTimeEnd{};
+    ThemeType usingContentTheme = ThemeType::NULL_;
+    GameMode mode = GameMode::GUIDE;
+    bool isContainerOnlyShowPeek = false;
+    int levelPassBaseCoin = 0;
+    int skipPrice = 0;
+    std::map<PropButtonType, int> propValueDict;
+    std::optional<std::vector<int>> classicLevelHashMap;
+    std::optional<std::vector<int>> challengeLevelHashMap;
+    std::vector<LevelWinCoinConfig> levelWinCoinCfgList;
+    Model_RemoteConfig::Datas remoteConfigDefualtData;
+};

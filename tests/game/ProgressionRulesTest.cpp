@@ -1,0 +1,336 @@
+// The rules of progress and economy: levels per mode, seasons, the run's configuration with the
+// level reordering and coin bands, themes, the rating pace, classic trophy levels and the
+// add-container memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "tests/game/GameDataFixture.h"
+
+namespace {
+
+using GameMode = Model_Sort::GameMode;
+using ThemeType = Model_Content::ThemeType;
+using PropButtonType = Model_MainPlayPanel::PropButtonType;
+using Band = DataMgr::LevelWinCoinConfig;
+
+bool IsPermutation(std::vector<int> list, int count) {
+    std::vector<int> identity(static_cast<std::size_t>(count));
+    std::iota(identity.begin(), identity.end(), 0);
+    std::sort(list.begin(), list.end());
+    return list == identity;
+}
+
+TEST(GenerateGameList, PullsHarderMapsForward) {
+    EXPECT_EQ(DataMgr::GenerateGameList(3, 2, 12), (std::vector<int>{0, 1, 4, 2, 3, 7, 5, 6, 10, 8, 9, 11}));
+
+    const std::vector<int> list = DataMgr::GenerateGameList(5, 10, 300);
+    ASSERT_EQ(list.size(), 300u);
+    EXPECT_TRUE(IsPermutation(list, 300));
+    const std::vector<int> head = {0, 1, 2, 3, 14, 4, 5, 6, 7, 19, 8, 9, 10, 11, 24, 12, 13, 15, 16, 29};
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), list.begin()));
+    const std::vector<int> tail = {293, 295, 296, 297, 298};
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), list.end() - 5));
+}
+
+TEST(GenerateGameList, AlwaysAPermutationEvenForOddArguments) {
+    std::vector<int> identity(40);
+    std::iota(identity.begin(), identity.end(), 0);
+    EXPECT_EQ(DataMgr::GenerateGameList(1, 0, 40), identity);
+    // No frequency below 1 divides a position; a pull past the end does nothing.
+    EXPECT_EQ(DataMgr::GenerateGameList(0, 5, 40), identity);
+    EXPECT_EQ(DataMgr::GenerateGameList(-3, 5, 40), identity);
+    EXPECT_EQ(DataMgr::GenerateGameList(2, std::numeric_limits<int>::max(), 40), identity);
+    EXPECT_TRUE(DataMgr::GenerateGameList(5, 10, 0).empty());
+    EXPECT_TRUE(DataMgr::GenerateGameList(5, 10, -4).empty());
+    EXPECT_TRUE(IsPermutation(DataMgr::GenerateGameList(2, -3, 40), 40));
+    EXPECT_TRUE(IsPermutation(DataMgr::GenerateGameList(1, 1, 100), 100));
+}
+
+TEST(LevelWinCoinConfig, ParsesFourNumbersOrStaysInvalid) {
+    const Band band("20-30-0-499");
+    EXPECT_EQ(band.MinNum(), 20);
+    EXPECT_EQ(band.MaxNum(), 30);
+    EXPECT_EQ(band.StartLevel(), 0);
+    EXPECT_EQ(band.EndLevel(), 499);
+
+    const Band spaced(" 20, 30 - 0 ,499 ");
+    EXPECT_EQ(spaced.EndLevel(), 499);
+    const Band skipsJunk("20-x-30-0-499");  // the piece that does not parse is skipped
+    EXPECT_EQ(skipsJunk.MaxNum(), 30);
+
+    for (const char* text :
+         {"", "20,30,0", "a-b-c-d", "20-30-0-499-5", "20-30-0-99999999999", "-20-30-0-499x", "30-20-0-499"}) {
+        const Band invalid(text);
+        EXPECT_EQ(invalid.StartLevel(), -1) << text;
+        EXPECT_EQ(invalid.EndLevel(), -1) << text;
+        EXPECT_FALSE(invalid.IsMatch(-1)) << text;
+        EXPECT_FALSE(invalid.IsMatch(0)) << text;
+    }
+}
+
+TEST_F(GameDataTest, RunConfigurationFromBuiltInDefaults) {
+    DataMgr* data = StartRun();
+    data->InitGameConfig();
+    EXPECT_EQ(data->LevelPassBaseCoin(), 25);
+    EXPECT_EQ(data->SkipPrice(), 200);
+    EXPECT_EQ(data->PropValueDict(), (std::map<PropButtonType, int>{{PropButtonType::ADD_CONTAINER, 100},
+                                                                    {PropButtonType::BACK_PRESTEP, 100},
+                                                                    {PropButtonType::REMIND_NEXT, 100}}));
+    EXPECT_FALSE(data->ClassicLevelHashMap().has_value());
+    EXPECT_FALSE(data->ChallengeLevelHashMap().has_value());
+    ASSERT_EQ(data->LevelWinCoinCfgList().size(), 3u);
+    std::mt19937 random(7);
+    data->SetCoinNum(0);
+    EXPECT_EQ(data->GetLevelWinBaseCoin(random), 25);
+}
+
+TEST_F(GameDataTest, RunConfigurationFromTheCacheRefusesNegativePrices) {
+    DataMgr* data = StartRun();
+    Model_RemoteConfig::Datas config;
+    config.win_coins_range = 40;
+    config.skip_price = -200;
+    config.undo_price = 0;
+    config.tube_part_price = -1;
+    config.hint_price = 250;
+    config.classic_hard_level_freq = 5;
+    config.classic_hard_level_amp = 10;
+    config.challenge_hard_level_freq = 3;
+    config.challenge_hard_level_amp = 0;  // off: both must be above 0
+    data->SetRemoteConfigDataCache(config);
+    data->InitGameConfig();
+    EXPECT_EQ(data->LevelPassBaseCoin(), 40);
+    EXPECT_EQ(data->SkipPrice(), 200);
+    EXPECT_EQ(data->PropValueDict(), (std::map<PropButtonType, int>{{PropButtonType::ADD_CONTAINER, 100},
+                                                                    {PropButtonType::BACK_PRESTEP, 0},
+                                                                    {PropButtonType::REMIND_NEXT, 250}}));
+    EXPECT_EQ(warnings.size(), 2u);
+    ASSERT_TRUE(data->ClassicLevelHashMap().has_value());
+    EXPECT_EQ(*data->ClassicLevelHashMap(), DataMgr::GenerateGameList(5, 10, 300));
+    EXPECT_FALSE(data->ChallengeLevelHashMap().has_value());
+
+    config.challenge_hard_level_amp = 2;
+    data->SetRemoteConfigDataCache(config);
+    data->InitGameConfig();
+    ASSERT_TRUE(data->ChallengeLevelHashMap().has_value());
+    EXPECT_EQ(data->ChallengeLevelHashMap()->size(), 100u);
+}
+
+TEST_F(GameDataTest, CoinRewardBandsFollowTheCoinBalance) {
+    DataMgr* data = StartRun();
+    Model_RemoteConfig::Datas config;
+    config.win_coins_reward_range_small_cfg = "20-30-0-499";
+    config.win_coins_reward_range_big_cfg = "20,30,0";
+    config.win_coins_reward_range_huge_cfg = "50-50-400-10000";
+    data->SetRemoteConfigDataCache(config);
+    data->InitGameConfig();
+    std::mt19937 random(11);
+
+    data->SetCoinNum(499);
+    std::set<int> drawn;
+    for (int i = 0; i < 400; ++i) {
+        drawn.insert(data->GetLevelWinBaseCoin(random));
+    }
+    EXPECT_EQ(*drawn.begin(), 20);
+    EXPECT_EQ(*drawn.rbegin(), 29);  // the maximum itself is excluded
+    EXPECT_EQ(drawn.size(), 10u);
+
+    data->SetCoinNum(500);  // past the small band: the huge one, whose range is a single value
+    EXPECT_EQ(data->GetLevelWinBaseCoin(random), 50);
+    data->SetCoinNum(20000);  // no band
+    EXPECT_EQ(data->GetLevelWinBaseCoin(random), 25);
+}
+
+TEST_F(GameDataTest, LevelsOfEachModeAdvanceAndChallengeEndsAtItsLast) {
+    DataMgr* data = StartRun();
+    EXPECT_EQ(data->GetLevel(), 1);  // GUIDE
+    data->IncLevel();
+    EXPECT_EQ(data->GetLevel(), 2);
+    EXPECT_EQ(data->GetTopLevel(GameMode::GUIDE), 1);
+
+    data->SetMode(GameMode::CLASSIC);
+    data->IncLevel();
+    data->IncLevel();
+    EXPECT_EQ(data->GetLevel(), 3);
+    EXPECT_EQ(data->GetTopLevel(GameMode::CLASSIC), 3);
+
+    data->SetMode(GameMode::CHALLENGE);
+    data->SetLevel(99);
+    ResetMessages();
+    data->IncLevel();
+    EXPECT_EQ(data->GetLevel(), 100);
+    EXPECT_GE(data->ChallengeTopLevel(), 100);
+    EXPECT_FALSE(data->IsChallengeLevelAllClear());
+    data->IncLevel();
+    EXPECT_EQ(data->GetLevel(), 100);
+    EXPECT_TRUE(data->IsChallengeLevelAllClear());
+    EXPECT_EQ(Count(Model_Message::Data::ON_LEVEL_INCREMENT), 2);
+
+    // The guided level is not stored: every run starts the guide at its first level.
+    data = StartRun();
+    EXPECT_EQ(data->GetLevel(), 1);
+    data->SetMode(GameMode::CLASSIC);
+    EXPECT_EQ(data->GetLevel(), 3);
+    data->SetMode(static_cast<GameMode>(7));
+    EXPECT_EQ(data->GetLevel(), 1);
+}
+
+TEST_F(GameDataTest, SetLevelKeepsLevelsInRange) {
+    DataMgr* data = StartRun();
+    data->SetMode(GameMode::CHALLENGE);
+    data->SetLevel(250);
+    EXPECT_EQ(data->GetLevel(), DataMgr::CHALLENGE_MAX_LEVEL);
+    data->SetMode(GameMode::CLASSIC);
+    data->SetLevel(-4);
+    EXPECT_EQ(data->GetLevel(), 1);
+    data->SetLevel(1234);
+    EXPECT_EQ(data->GetLevel(), 1234);
+    EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST_F(GameDataTest, SeasonsLastSevenDaysFromTheirStart) {
+    DataMgr* data = StartRun();
+    data->InitChallengeSeason();
+    EXPECT_EQ(data->ChallengeSeasonIndex(), 1);
+    EXPECT_EQ(data->ChallengeSeasonEndTime(), START_TIME + std::chrono::days(7));
+    EXPECT_EQ(data->ChallengeCurrentLevel(), 1);
+    EXPECT_FALSE(data->IsChallengeLevelAllClear());
+
+    data->SetMode(GameMode::CHALLENGE);
+    data->SetLevel(37);
+    data->IncLevel();
+    LocalClock::Advance(std::chrono::days(7) - std::chrono::seconds(1));
+    EXPECT_FALSE(data->IsChallengeSeasonOver());
+    LocalClock::Advance(std::chrono::seconds(1));
+    EXPECT_TRUE(data->IsChallengeSeasonOver());
+
+    // The player accepts the next season two days after the end.
+    LocalClock::Advance(std::chrono::days(2));
+    data->IncChallengeSeason();
+    EXPECT_EQ(data->ChallengeSeasonIndex(), 2);
+    EXPECT_EQ(data->ChallengeCurrentLevel(), 1);
+    EXPECT_FALSE(data->IsChallengeLevelAllClear());
+    EXPECT_EQ(data->ChallengeTopLevel(), 38);
+    EXPECT_FALSE(data->IsChallengeSeasonOver());
+
+    // All of it is stored.
+    data = StartRun();
+    EXPECT_EQ(data->ChallengeSeasonIndex(), 2);
+    EXPECT_EQ(data->ChallengeSeasonEndTime(), START_TIME + std::chrono::days(16));
+    EXPECT_EQ(data->ChallengeTopLevel(), 38);
+}
+
+TEST_F(GameDataTest, ThemesLentOnTrialLevelsUntilOwned) {
+    DataMgr* data = StartRun();
+    data->SetMode(GameMode::CLASSIC);
+    data->SetLevel(8);
+    ThemeType trial = ThemeType::TYPE_5;
+    EXPECT_TRUE(data->TryGetExpTheme(trial));
+    EXPECT_EQ(trial, ThemeType::TYPE_2);
+    EXPECT_EQ(data->GetContentTheme(), ThemeType::TYPE_2);
+
+    data->SetIsContainerOnlyShowPeek(true);
+    EXPECT_EQ(data->GetContentTheme(), ThemeType::TYPE_1);
+    data->SetIsContainerOnlyShowPeek(false);
+
+    data->SetUsingContentTheme(ThemeType::TYPE_2);
+    EXPECT_TRUE(data->IsUsingExpTheme());
+
+    // Bought and chosen: no trial, the chosen theme.
+    data->ContentThemeUnlockedList().push_back(1);
+    data->SetContentThemeChosenIndex(3);
+    EXPECT_FALSE(data->TryGetExpTheme(trial));
+    EXPECT_EQ(trial, ThemeType::NULL_);
+    EXPECT_EQ(data->GetContentTheme(), ThemeType::TYPE_4);
+    EXPECT_FALSE(data->IsUsingExpTheme());
+
+    data->SetLevel(9);
+    EXPECT_FALSE(data->TryGetExpTheme(trial));
+    data->SetMode(GameMode::GUIDE);
+    data->guideLevel = 8;
+    EXPECT_FALSE(data->TryGetExpTheme(trial));
+
+    for (ThemeType theme : {ThemeType::NULL_, ThemeType::TYPE_1}) {
+        data->SetUsingContentTheme(theme);
+        EXPECT_FALSE(data->IsUsingExpTheme());
+    }
+
+    // A saved index that names no theme draws the default theme.
+    data->SetContentThemeChosenIndex(57);
+    EXPECT_EQ(data->GetContentTheme(), ThemeType::TYPE_1);
+}
+
+TEST_F(GameDataTest, ThemeTablesGiveConditionsAndPrices) {
+    EXPECT_EQ(DataMgr::THEME_UNLOCK_CONDITION_DICT.count(ThemeType::TYPE_1), 0u);
+    EXPECT_EQ(DataMgr::THEME_UNLOCK_CONDITION_DICT.at(ThemeType::TYPE_2),
+              (Model_ThemeCard::UnlockCondition{GameMode::CHALLENGE, 20}));
+    EXPECT_EQ(DataMgr::THEME_UNLOCK_CONDITION_DICT.at(ThemeType::TYPE_9),
+              (Model_ThemeCard::UnlockCondition{GameMode::CLASSIC, 80}));
+    EXPECT_EQ(DataMgr::THEME_VALUE_DICT.size(), 8u);
+    EXPECT_EQ(DataMgr::THEME_VALUE_DICT.at(ThemeType::TYPE_7), 2000);
+
+    // The unlock conditions compare with GetTopLevel: the challenge top level survives seasons.
+    DataMgr* data = StartRun();
+    data->SetChallengeTopLevel(45);
+    data->IncChallengeSeason();
+    EXPECT_EQ(data->GetTopLevel(GameMode::CHALLENGE), 45);
+}
+
+TEST_F(GameDataTest, RatingPromptOnTheEleventhWinUntilAnswered) {
+    DataMgr* data = StartRun();
+    for (int win = 1; win <= 10; ++win) {
+        EXPECT_FALSE(data->AddAndCheckRateProgress()) << win;
+    }
+    EXPECT_TRUE(data->AddAndCheckRateProgress());
+    EXPECT_TRUE(data->AddAndCheckRateProgress());
+    EXPECT_EQ(data->RateShowCountDown(), 10);
+
+    data->SetRateShowCountDown(0);  // "later"
+    data = StartRun();
+    for (int win = 1; win <= 10; ++win) {
+        EXPECT_FALSE(data->AddAndCheckRateProgress()) << win;
+    }
+    EXPECT_TRUE(data->AddAndCheckRateProgress());
+
+    data->SetIsRated(true);
+    for (int win = 0; win < 20; ++win) {
+        EXPECT_FALSE(data->AddAndCheckRateProgress());
+    }
+}
+
+TEST(ClassicTrophyLevel, TableThenStepsOfTheLastInterval) {
+    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(0), 50);
+    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(3), 500);
+    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(7), 10000);
+    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(8), 15000);
+    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(10), 25000);
+    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(12), 35000);
+    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(std::numeric_limits<int>::max()),
+              std::numeric_limits<int>::max());
+}
+
+TEST_F(GameDataTest, AddContainerMemoryIsPerMode) {
+    DataMgr* data = StartRun();
+    data->SetAddContainerPropUsedState(true);  // GUIDE: not remembered
+    EXPECT_FALSE(data->GetAddContainerPropUsedState());
+    data->SetMode(GameMode::CLASSIC);
+    data->SetAddContainerPropUsedState(true);
+    EXPECT_TRUE(data->GetAddContainerPropUsedState());
+    data->SetMode(GameMode::CHALLENGE);
+    EXPECT_FALSE(data->GetAddContainerPropUsedState());
+    data->SetAddContainerPropUsedState(true);
+    data->SetAddContainerPropUsedState(false);
+    data->SetMode(GameMode::CLASSIC);
+    EXPECT_TRUE(data->GetAddContainerPropUsedState());
+
+    data = StartRun();
+    EXPECT_TRUE(data->IsClassicPropAddUsed());
+    EXPECT_FALSE(data->IsChallengePropAddUsed());
+}
+
+}  // namespace
