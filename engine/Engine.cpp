@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/ParticleDrawer.h"
 #include "engine/RenderTarget.h"
 #include "engine/Time.h"
 #include "engine/TweenMgr.h"
@@ -55,6 +56,7 @@ Engine::Engine(const EngineSettings& engineSettings) : settings(engineSettings) 
     }
     ok = renderer != nullptr;
     RenderTarget::Set(renderer);
+    ParticleDrawer::Install(drawer);
     scene = std::make_unique<Scene>();
     events = std::make_unique<EventSystem>(*scene, drawer);
     events->SetScreenSize(width, height);

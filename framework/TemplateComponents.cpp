@@ -12,6 +12,7 @@
 #include "engine/JsonFieldReader.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/ParticleDrawer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ParticleSystemRenderer.h"
 #include "engine/ScrollRect.h"
@@ -93,6 +94,8 @@ Component* MakeText(GameObject& object, const nlohmann::json& fields) {
 }  // namespace
 
 void TemplateComponents::Register() {
+    ParticleDrawer::SetSpriteResolver(
+        [](const std::string& key) { return ResMgr::Instance()->GetAssetCache<Sprite>(key); });
     ComponentRegistry::Register("Image", MakeImage);
     ComponentRegistry::Register("Text", MakeText);
     ComponentRegistry::Register("Button", [](GameObject& object, const nlohmann::json& fields) -> Component* {
