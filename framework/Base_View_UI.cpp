@@ -3,6 +3,7 @@
 
 #include "engine/Button.h"
 #include "engine/EventTrigger.h"
+#include "framework/Model_LocalizationText.h"
 
 void Base_View_UI::AddButtonClickListener(GameObject* object, std::function<void()> listener) {
     if (object == nullptr) {
@@ -23,4 +24,17 @@ void Base_View_UI::AddObjectClickListener(GameObject* object, std::function<void
     }
     trigger->AddEntry(EventTrigger::EventTriggerType::POINTER_CLICK,
                       [listener = std::move(listener)](const PointerEventData&) { listener(); });
+}
+
+void Base_View_UI::SetTextLocalizationContent(Text* text, LocalizationData::ContentType type,
+                                              const std::vector<std::string>& args) {
+    if (text == nullptr) {
+        return;
+    }
+    std::string format;
+    std::shared_ptr<Font> font;
+    if (!Model_LocalizationText::Instance()->TryGetLocalizationTextFormat(type, format, font)) {
+        return;
+    }
+    text->SetText(Model_LocalizationText::FormatContent(format, args));
 }

@@ -8,6 +8,7 @@
 
 #include "engine/Text.h"
 #include "framework/Base_View_GameElement.h"
+#include "framework/LocalizationData.h"
 
 class Base_View_UI : public Base_View_GameElement {
 public:
@@ -15,6 +16,12 @@ public:
     static void AddButtonClickListener(GameObject* object, std::function<void()> listener);
     // Adds a pointer-click entry to the object's event trigger, attaching one if absent.
     static void AddObjectClickListener(GameObject* object, std::function<void()> listener);
+
+    // Shows the localized text of `type` in the current language, filled with `args`; leaves the
+    // text as it is when the element is absent or the language has no such text. The element
+    // keeps the font it was built with.
+    static void SetTextLocalizationContent(Text* text, LocalizationData::ContentType type,
+                                           const std::vector<std::string>& args = {});
 
     virtual void RegistButtonClickAction() {}
 

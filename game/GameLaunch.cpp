@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/TweenMgr.h"
+#include "framework/LocalizationMgr.h"
 #include "framework/MsgMgr.h"
 #include "framework/ObjectPoolMgr.h"
 #include "framework/ResMgr.h"
@@ -24,6 +25,7 @@ void GameLaunch::Awake() {
     self->AddComponent<MsgMgr>();
     self->AddComponent<DataMgr>();
     self->AddComponent<UIMgr>();
+    self->AddComponent<LocalizationMgr>();
     self->AddComponent<TimerMgr>();
     self->AddComponent<ObjectPoolMgr>();
 }

@@ -14,6 +14,20 @@ void SendOnClick(GameObject* button, const std::string& message) {
 
 void UICtrl_SettingPanel::Awake() {
     Base_View_UI_Popup::Awake();
+    using Type = LocalizationData::ContentType;
+    const std::pair<const char*, Type> texts[] = {
+        {"IMG_Panel/IMG_Head/TEXT_Title", Type::TITLE_SETTING},
+        {"IMG_Panel/BUT_Home/TEXT_Name", Type::BTN_SETTING_HOME},
+        {"IMG_Panel/BUT_Theme/TEXT_Name", Type::BTN_SETTING_THEME},
+        {"IMG_Panel/BUT_Sound/TEXT_Name", Type::TIP_SOUND},
+        {"IMG_Panel/BUT_Vibration/TEXT_Name", Type::TIP_VIBRATION},
+        {"IMG_Panel/BUT_Share/TEXT_Name", Type::TIP_SHARE},
+    };
+    for (const auto& [path, type] : texts) {
+        if (GameObject* node = GetViewObj(path)) {
+            SetTextLocalizationContent(node->GetComponent<Text>(), type);
+        }
+    }
     if (GameObject* icon = GetViewObj("IMG_Panel/BUT_Sound/IMG_Icon")) {
         soundIconImage = icon->GetComponent<Image>();
     }
