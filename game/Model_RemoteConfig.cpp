@@ -1,22 +1,52 @@
 // The configuration record's operations, all walking its one field table.
 #include "game/Model_RemoteConfig.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "engine/Log.h"
+#include "platform/DeploymentSettings.h"
 
 namespace {
 
-std::string& DefaultAdUnit1() {
-    static std::string unit;
-    return unit;
+// The built-in unit ids: the deployment settings under the keys of the same names, read once on
+// first use unless a caller has set them.
+struct AdUnits {
+    bool known = false;
+    std::string unit1;
+    std::string unit2;
+};
+
+AdUnits& DefaultAdUnits() {
+    static AdUnits units;
+    return units;
 }
 
-std::string& DefaultAdUnit2() {
-    static std::string unit;
-    return unit;
+bool IsUnitId(const std::string& id) {
+    return id.size() == 16 && std::all_of(id.begin(), id.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+const AdUnits& KnownAdUnits() {
+    AdUnits& units = DefaultAdUnits();
+    if (!units.known) {
+        const DeploymentSettings settings = DeploymentSettings::Load();
+        units = {true, settings.GetString("RV_android_1"), settings.GetString("RV_android_2")};
+        for (const auto& [key, id] :
+             {std::pair{"RV_android_1", &units.unit1}, std::pair{"RV_android_2", &units.unit2}}) {
+            if (id->empty()) {
+                Log::Info(std::string("Deployment settings give no ") + key +
+                          "; that rewarded-ad unit stays off");
+            } else if (!IsUnitId(*id)) {
+                Log::Warning(std::string("Deployment setting ") + key + " is not 16 hexadecimal digits");
+            }
+        }
+    }
+    return units;
 }
 
 std::string ValueText(const Model_RemoteConfig::Datas::Value& value) {
@@ -35,7 +65,7 @@ std::string ValueText(const Model_RemoteConfig::Datas::Value& value) {
 
 }  // namespace
 
-Model_RemoteConfig::Datas::Datas() : RV_android_1(DefaultAdUnit1()), RV_android_2(DefaultAdUnit2()) {}
+Model_RemoteConfig::Datas::Datas() : RV_android_1(KnownAdUnits().unit1), RV_android_2(KnownAdUnits().unit2) {}
 
 Model_RemoteConfig::Datas::DataDict Model_RemoteConfig::Datas::GetDataDict() const {
     DataDict dict;
@@ -52,8 +82,7 @@ std::string Model_RemoteConfig::Datas::GetAllValueStr() const {
 }
 
 void Model_RemoteConfig::Datas::SetDefaultAdUnits(std::string unit1, std::string unit2) {
-    DefaultAdUnit1() = std::move(unit1);
-    DefaultAdUnit2() = std::move(unit2);
+    DefaultAdUnits() = {true, std::move(unit1), std::move(unit2)};
 }
 
 void Model_RemoteConfig::Datas::SetFloatFromRemote(const std::string& key, double value, float& target) {

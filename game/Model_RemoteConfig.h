@@ -37,7 +37,8 @@ public:
         bool IsChallengeModeDefault = true;
         bool IsLocalizationEnable = false;
         bool allow_cheat_button = false;
-        // Rewarded-ad unit ids; their built-in values are deployment settings (SetDefaultAdUnits).
+        // Rewarded-ad unit ids (16 hexadecimal digits); their built-in values are the deployment
+        // settings of the same names.
         std::string RV_android_1;
         std::string RV_android_2;
         // Coin reward bands, "min-max-start-end" (an empty string is no band).
@@ -128,8 +129,8 @@ public:
         // "key : value" and a line break per field, for diagnostics.
         std::string GetAllValueStr() const;
 
-        // The deployment's rewarded-ad unit ids, taken by every Datas made afterwards as the
-        // built-in values of RV_android_1 and RV_android_2 (empty until set: no ad unit loads).
+        // Replaces the built-in RV_android_1 and RV_android_2 of every Datas made afterwards
+        // (otherwise read once from the deployment settings; empty there: that unit stays off).
         static void SetDefaultAdUnits(std::string unit1, std::string unit2);
 
         bool operator==(const Datas&) const = default;
