@@ -2,6 +2,10 @@
 // frame of the starting scene.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include "engine/AppPaths.h"
+#include "engine/CanvasScaler.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "framework/MsgMgr.h"
@@ -50,12 +54,17 @@ BENCHMARK(BM_SendPayloadToTenListeners);
 
 // Frames per second of the headless loop = 1 / the time per iteration.
 void BM_HeadlessFrameOfStartingScene(benchmark::State& state) {
+    const std::filesystem::path user = std::filesystem::temp_directory_path() / "pourlume-bench-user";
+    std::filesystem::create_directories(user);
+    AppPaths::SetUserDir(user);
+    AppPaths::SetDataDir(POURLUME_DEFAULT_DATA_DIR);
     EngineSettings settings;
     settings.headless = true;
     Engine engine(settings);
-    GameObject::Create("GameLaunch")->AddComponent<GameLaunch>();
-    GameObject::Create("CanvasExpand");
-    GameObject::Create("CanvasMatchWidth");
+    GameObject* launch = GameObject::Create("GameLaunch");
+    GameObject::Create("CanvasExpand")->AddComponent<CanvasScaler>();
+    GameObject::Create("CanvasMatchWidth")->AddComponent<CanvasScaler>()->SetMode(CanvasScaler::ScaleMode::MATCH_WIDTH);
+    launch->AddComponent<GameLaunch>();
     for (auto _ : state) {
         engine.Step();
     }
