@@ -64,6 +64,7 @@ TEST(LevelWinCoinConfig, ParsesFourNumbersOrStaysInvalid) {
     const Band skipsJunk("20-x-30-0-499");  // the piece that does not parse is skipped
     EXPECT_EQ(skipsJunk.MaxNum(), 30);
 
+    Log::SetStderrEnabled(false);  // the inverted band is logged
     for (const char* text :
          {"", "20,30,0", "a-b-c-d", "20-30-0-499-5", "20-30-0-99999999999", "-20-30-0-499x", "30-20-0-499"}) {
         const Band invalid(text);
@@ -72,6 +73,7 @@ TEST(LevelWinCoinConfig, ParsesFourNumbersOrStaysInvalid) {
         EXPECT_FALSE(invalid.IsMatch(-1)) << text;
         EXPECT_FALSE(invalid.IsMatch(0)) << text;
     }
+    Log::SetStderrEnabled(true);
 }
 
 TEST_F(GameDataTest, RunConfigurationFromBuiltInDefaults) {
