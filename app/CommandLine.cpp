@@ -25,6 +25,9 @@ std::string CommandLine::Usage() {
            "  --size WxH            window or off-screen size in pixels (default 540x960)\n"
            "  --user-dir DIR        where saves and the log are kept (default: the platform's user folder)\n"
            "  --data-dir DIR        where the shipped data is found\n"
+           "  --script FILE         run the commands of FILE (- for standard input); see docs/scripting.md\n"
+           "  --start-time TIME     start the local clock at \"yyyy/MM/dd HH:mm:ss\"\n"
+           "  --trace               print every bus message sent, as \"msg NAME payload\"\n"
            "  --sample-popup        open the settings popup at start (a look at the popup style)\n"
            "  --help                show this text\n";
 }
@@ -44,6 +47,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         std::string text;
         if (arg == "--headless") {
             line.headless = true;
+        } else if (arg == "--trace") {
+            line.trace = true;
+        } else if (arg == "--script" || arg == "--start-time") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (text.empty()) {
+                error = arg + " needs a non-empty value";
+                return std::nullopt;
+            }
+            (arg == "--script" ? line.script : line.startTime) = text;
         } else if (arg == "--sample-popup") {
             line.samplePopup = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -14,6 +14,12 @@ struct CommandLine {
     std::optional<std::string> userDir;
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;
+    // A script of commands ("-" for standard input), run headless on the fixed clock.
+    std::optional<std::string> script;
+    // "yyyy/MM/dd HH:mm:ss": the local clock's starting time; it then moves only when told.
+    std::optional<std::string> startTime;
+    // Prints every bus message sent.
+    bool trace = false;
     int width = 540;
     int height = 960;
 

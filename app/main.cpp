@@ -4,15 +4,20 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ScriptRunner.h"
 #include "app/StartingScene.h"
 #include "engine/AppPaths.h"
 #include "engine/Engine.h"
+#include "engine/LocalClock.h"
 #include "engine/Log.h"
+#include "framework/MsgTrace.h"
+#include "game/StoredDateTime.h"
 #include "framework/Model_UI.h"
 #include "framework/Base_Controller_UI.h"
 #include "framework/UIMgr.h"
@@ -80,6 +85,18 @@ int main(int argc, char** argv) {
         Log::Error("No game data in " + AppPaths::DataDir().string() + " (the file Android is missing)");
     }
 
+    if (line->startTime) {
+        const CustomDateTime::DateTime start = StoredDateTime::Parse(*line->startTime);
+        if (start == StoredDateTime::MinValue()) {
+            std::cerr << "pourlume: --start-time takes \"yyyy/MM/dd HH:mm:ss\", not \"" << *line->startTime << "\"\n";
+            return 2;
+        }
+        LocalClock::SetFixed(start);
+    }
+    if (line->trace) {
+        MsgTrace::SetSink([](const std::string& text) { std::cout << text << "\n"; });
+    }
+
     EngineSettings settings;
     settings.headless = line->headless;
     settings.width = line->width;
@@ -102,7 +119,20 @@ int main(int argc, char** argv) {
             Model_UI::UIType::POPUP_SETTING, Model_UI::CanvasType::EXPAND);
     }
     int exitCode = 0;
-    if (line->frames) {
+    if (line->script) {
+        ScriptRunner runner(engine, std::cout);
+        if (*line->script == "-") {
+            exitCode = runner.Run(std::cin, "stdin");
+        } else {
+            std::ifstream file(*line->script);
+            if (!file) {
+                std::cerr << "pourlume: cannot read the script " << *line->script << "\n";
+                return 2;
+            }
+            exitCode = runner.Run(file, *line->script);
+        }
+        std::cout << std::flush;
+    } else if (line->frames) {
         engine.StepFrames(*line->frames);
     } else {
         exitCode = engine.Run();

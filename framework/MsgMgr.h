@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "framework/MsgData.h"
+#include "framework/MsgTrace.h"
 #include "framework/SceneSingleton.h"
 
 class MsgMgr : public SceneSingleton<MsgMgr> {
@@ -69,6 +70,9 @@ public:
 
     // Failures of listeners are not caught: they end the send and reach the sender.
     void Send(const std::string& key) {
+        if (MsgTrace::Enabled()) {
+            MsgTrace::Record(key);
+        }
         if (auto* entry = Entry<void>(key, false)) {
             const auto listeners = entry->MsgEvents();
             for (const auto& listener : *listeners) {
@@ -78,6 +82,9 @@ public:
     }
     template <class T>
     void Send(const std::string& key, const T& data) {
+        if (MsgTrace::Enabled()) {
+            MsgTrace::Record(key, data);
+        }
         if (auto* entry = Entry<std::decay_t<T>>(key, false)) {
             const auto listeners = entry->MsgEvents();
             for (const auto& listener : *listeners) {

@@ -1,0 +1,235 @@
+// The command loop and the built-in commands of scripted play.
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/LocalClock.h"
+#include "engine/Scene.h"
+#include "framework/CustomDateTime.h"
+#include "framework/Model_UI.h"
+#include "game/DataMgr.h"
+#include "game/StoredDateTime.h"
+
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream stream(line);
+    std::string word;
+    while (stream >> word) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+const char* UITypeName(Model_UI::UIType type) {
+    switch (type) {
+        case Model_UI::UIType::PANEL_SPLASH: return "PANEL_SPLASH";
+        case Model_UI::UIType::PANEL_LOADING: return "PANEL_LOADING";
+        case Model_UI::UIType::PANEL_GUIDE_PLAY: return "PANEL_GUIDE_PLAY";
+        case Model_UI::UIType::PANEL_MAIN: return "PANEL_MAIN";
+        case Model_UI::UIType::PANEL_MAIN_PLAY: return "PANEL_MAIN_PLAY";
+        case Model_UI::UIType::POPUP_LEVEL_WIN_LARGE: return "POPUP_LEVEL_WIN_LARGE";
+        case Model_UI::UIType::POPUP_SETTING: return "POPUP_SETTING";
+        case Model_UI::UIType::POPUP_RATE: return "POPUP_RATE";
+        case Model_UI::UIType::POPUP_RATE_FINISHED: return "POPUP_RATE_FINISHED";
+        case Model_UI::UIType::PANEL_THEME: return "PANEL_THEME";
+        case Model_UI::UIType::POPUP_THEME_GET: return "POPUP_THEME_GET";
+        case Model_UI::UIType::PANEL_TROPHY_ROOM: return "PANEL_TROPHY_ROOM";
+        case Model_UI::UIType::POPUP_TROPHY_GET: return "POPUP_TROPHY_GET";
+        case Model_UI::UIType::DEBUG_LEVEL_SET: return "DEBUG_LEVEL_SET";
+        case Model_UI::UIType::REMINDER_MIDDLE_BANNER: return "REMINDER_MIDDLE_BANNER";
+        case Model_UI::UIType::NULL_: break;
+    }
+    return "NULL";
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine& runEngine, std::ostream& output) : engine(runEngine), out(output) {
+    AddCommand("wait", [this](const std::vector<std::string>& args, std::string& error) {
+        double seconds = 0;
+        if (args.size() != 1 || !ParseNumber(args[0], seconds) || seconds < 0 || seconds > 86400) {
+            error = "wait takes one number of seconds (0 to 86400)";
+            return false;
+        }
+        engine.StepSeconds(seconds);
+        return true;
+    });
+    AddCommand("frames", [this](const std::vector<std::string>& args, std::string& error) {
+        double frames = 0;
+        if (args.size() != 1 || !ParseNumber(args[0], frames) || frames < 0 || frames > 10000000 ||
+            frames != std::floor(frames)) {
+            error = "frames takes one whole number of frames";
+            return false;
+        }
+        engine.StepFrames(static_cast<int>(frames));
+        return true;
+    });
+    AddCommand("tap", [this](const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1) {
+            error = "tap takes one scene path";
+            return false;
+        }
+        GameObject* node = FindByScenePath(args[0]);
+        if (node == nullptr) {
+            error = "no node at " + args[0];
+            return false;
+        }
+        engine.Events().Click(EventSystem::ScreenCenterOf(*node, engine.Width(), engine.Height()));
+        return true;
+    });
+    AddCommand("drag", [this](const std::vector<std::string>& args, std::string& error) {
+        double dx = 0;
+        if (args.size() != 2 || !ParseNumber(args[1], dx) || std::fabs(dx) > 100000) {
+            error = "drag takes a scene path and a horizontal distance in pixels";
+            return false;
+        }
+        GameObject* node = FindByScenePath(args[0]);
+        if (node == nullptr) {
+            error = "no node at " + args[0];
+            return false;
+        }
+        const Vector2 from = EventSystem::ScreenCenterOf(*node, engine.Width(), engine.Height());
+        engine.Events().Drag(from, from + Vector2(static_cast<float>(dx), 0));
+        return true;
+    });
+    AddCommand("clock", [](const std::vector<std::string>& args, std::string& error) {
+        double seconds = 0;
+        if (args.size() != 1 || !ParseNumber(args[0], seconds) || seconds < 0 || seconds > 3.2e8) {
+            error = "clock takes one number of seconds to move the wall clock forward";
+            return false;
+        }
+        LocalClock::Advance(std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0)));
+        return true;
+    });
+    AddCommand("state", [this](const std::vector<std::string>& args, std::string& error) {
+        if (!args.empty()) {
+            error = "state takes no arguments";
+            return false;
+        }
+        out << State().dump() << "\n" << std::flush;
+        return true;
+    });
+    AddCommand("shot", [this](const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1) {
+            error = "shot takes one file name";
+            return false;
+        }
+        if (!engine.SaveScreenshot(args[0])) {
+            error = "cannot save the screenshot " + args[0];
+            return false;
+        }
+        return true;
+    });
+    AddCommand("quit", [this](const std::vector<std::string>& args, std::string& error) {
+        if (!args.empty()) {
+            error = "quit takes no arguments";
+            return false;
+        }
+        quit = true;
+        return true;
+    });
+
+    AddStateSection("clock", [] { return StoredDateTime::Format(CustomDateTime::CurrentTime()); });
+    AddStateSection("mode", [] { return static_cast<int>(DataMgr::Instance()->Mode()); });
+    AddStateSection("levels", [] {
+        DataMgr* data = DataMgr::Instance();
+        return nlohmann::json{{"classic", data->ClassicLevel()},
+                              {"challenge", data->ChallengeCurrentLevel()},
+                              {"challengeSeason", data->ChallengeSeasonIndex()}};
+    });
+    AddStateSection("coins", [] { return DataMgr::Instance()->CoinNum(); });
+    AddStateSection("props", [] {
+        DataMgr* data = DataMgr::Instance();
+        return nlohmann::json{{"addContainer", data->AddContainerPropNum()},
+                              {"backPrestep", data->BackPrestepPropNum()},
+                              {"remind", data->RemindPropNum()}};
+    });
+    AddStateSection("screens", [] {
+        nlohmann::json screens = nlohmann::json::array();
+        for (const auto& [type, ref] : Model_UI::Instance()->existUIObjDict) {
+            if (const GameObject* object = ref.Get()) {
+                screens.push_back(
+                    {{"type", UITypeName(type)}, {"name", object->GetName()}, {"shown", object->ActiveInHierarchy()}});
+            }
+        }
+        return screens;
+    });
+}
+
+void ScriptRunner::AddCommand(const std::string& name, Command command) { commands[name] = std::move(command); }
+
+void ScriptRunner::AddStateSection(const std::string& name, StateSection section) {
+    for (auto& [existing, fn] : sections) {
+        if (existing == name) {
+            fn = std::move(section);
+            return;
+        }
+    }
+    sections.emplace_back(name, std::move(section));
+}
+
+bool ScriptRunner::ParseNumber(const std::string& text, double& out) {
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(begin, end, out);
+    return problem == std::errc() && stop == end && std::isfinite(out);
+}
+
+GameObject* ScriptRunner::FindByScenePath(const std::string& path) {
+    Scene* scene = Scene::Active();
+    if (scene == nullptr || path.empty()) {
+        return nullptr;
+    }
+    const std::size_t slash = path.find('/');
+    GameObject* screen = scene->FindObject(path.substr(0, slash));
+    if (screen == nullptr || slash == std::string::npos) {
+        return screen;
+    }
+    return screen->FindChild(path.substr(slash + 1));
+}
+
+nlohmann::json ScriptRunner::State() const {
+    nlohmann::json state = nlohmann::json::object();
+    for (const auto& [name, section] : sections) {
+        state[name] = section();
+    }
+    return state;
+}
+
+bool ScriptRunner::Execute(const std::vector<std::string>& words, std::string& error) {
+    const auto it = commands.find(words[0]);
+    if (it == commands.end()) {
+        error = "unknown command \"" + words[0] + "\"";
+        return false;
+    }
+    return it->second(std::vector<std::string>(words.begin() + 1, words.end()), error);
+}
+
+int ScriptRunner::Run(std::istream& in, const std::string& sourceName) {
+    std::string line;
+    int number = 0;
+    while (!quit && std::getline(in, line)) {
+        ++number;
+        const std::vector<std::string> words = SplitWords(line);
+        if (words.empty() || words[0][0] == '#') {
+            continue;
+        }
+        std::string error;
+        if (!Execute(words, error)) {
+            out << std::flush;
+            std::cerr << sourceName << ":" << number << ": " << error << "\n";
+            return 2;
+        }
+    }
+    return 0;
+}
