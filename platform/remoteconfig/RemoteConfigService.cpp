@@ -3,6 +3,7 @@
 #include "platform/remoteconfig/RemoteConfigService.h"
 
 #include "engine/AppPaths.h"
+#include "engine/MainThreadQueue.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/remoteconfig/LocalRemoteConfigService.h"
 #include "platform/remoteconfig/RemoteConfigActiveFile.h"
@@ -10,7 +11,11 @@
 namespace {
 
 std::shared_ptr<IRemoteConfigService>& Current() {
+    // Statics are destroyed in the reverse order of their making: the queue's state is made
+    // first so that it outlives a service stopped at exit, whose worker may still post to it.
+    static const bool queueMadeFirst = (MainThreadQueue::PendingCount(), true);
     static std::shared_ptr<IRemoteConfigService> service;
+    (void)queueMadeFirst;
     return service;
 }
 
