@@ -4,6 +4,7 @@
 #include "puzzle/Model_NextStepSolver.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 
 #include "engine/Log.h"
@@ -149,7 +150,8 @@ bool Model_NextStepSolver::SolveWithDFS(int deep) {
     if (!PrepareSearch()) {
         return false;
     }
-    const bool solved = Search(deep);
+    // Entering the start position is the one step that Search leaves to its caller.
+    const bool solved = visitedMapDict.Insert(currentKey.data(), deep) && Search(deep);
     WriteBackStacks();
     peakMemoryBytes = std::max(peakMemoryBytes, MemoryBytes());
     return solved;
@@ -169,8 +171,16 @@ void Model_NextStepSolver::SimplifySolveResult(std::vector<MoveAction>& list) {
         }
         tubes = std::max({tubes, action.from + 1, action.to + 1});
     }
-    std::vector<ContainerPopDataLog> logs(static_cast<std::size_t>(tubes));
-    std::vector<bool> deleted(static_cast<std::size_t>(count), false);
+    // The logs and marks are members so that their memory serves every request.
+    if (popDataLogs.size() < static_cast<std::size_t>(tubes)) {
+        popDataLogs.resize(static_cast<std::size_t>(tubes));
+    }
+    for (ContainerPopDataLog& log : popDataLogs) {
+        log.indexesOfMoveAction.clear();
+    }
+    std::vector<ContainerPopDataLog>& logs = popDataLogs;
+    std::vector<std::uint8_t>& deleted = deletedMoves;
+    deleted.assign(static_cast<std::size_t>(count), 0);
     for (int p = 0; p < count; ++p) {
         MoveAction& a = list[static_cast<std::size_t>(p)];
         const int x = a.from;
@@ -197,20 +207,20 @@ void Model_NextStepSolver::SimplifySolveResult(std::vector<MoveAction>& list) {
         b.num -= a.num;
         if (x == z) {
             logs[static_cast<std::size_t>(x)].indexesOfMoveAction.pop_back();
-            deleted[static_cast<std::size_t>(p)] = true;
+            deleted[static_cast<std::size_t>(p)] = 1;
             if (b.num == 0) {
                 Log::Warning(std::to_string(p) + " Transfer Move Error");
             }
         } else {
             a.to = z;
             if (b.num == 0) {
-                deleted[static_cast<std::size_t>(q)] = true;
+                deleted[static_cast<std::size_t>(q)] = 1;
                 logY.pop_back();
             }
         }
     }
     for (int p = count - 1; p >= 0; --p) {
-        if (deleted[static_cast<std::size_t>(p)]) {
+        if (deleted[static_cast<std::size_t>(p)] != 0) {
             list.erase(list.begin() + p);
         }
     }
@@ -248,33 +258,33 @@ bool Model_NextStepSolver::PrepareSearch() {
     cells.assign(static_cast<std::size_t>(tubeCount) * static_cast<std::size_t>(stride), 0);
     sizes.assign(tubes, 0);
     runs.assign(tubes, 0);
+    tops.assign(tubes, 0);
+    receiverOf.assign(tubes, NOT_RECEIVING);
+    receiverMask.assign(colorOfToken.size(), 0);
+    emptyMask = 0;
     sortedTube.assign(tubes, 1);
     unsortedCount = 0;
-    slotOffsets.resize(tubes);
+    bottomSlots.resize(tubes);
     int slots = 0;
     for (int t = 0; t < tubeCount; ++t) {
-        slotOffsets[static_cast<std::size_t>(t)] = slots;
         slots += caps[static_cast<std::size_t>(t)];
+        bottomSlots[static_cast<std::size_t>(t)] = slots - 1;
     }
     keyWords = std::max(1, (slots * tokenBits + 63) / 64);
     currentKey.assign(static_cast<std::size_t>(keyWords), 0);
+    const std::size_t kinds = colorOfToken.size();
 
-    totalsByToken.resize(colorOfToken.size());
-    for (std::size_t token = 0; token < colorOfToken.size(); ++token) {
+    totalsByToken.resize(kinds);
+    for (std::size_t token = 0; token < kinds; ++token) {
         totalsByToken[token] = GetContentTotalCount(colorOfToken[token]);
     }
     for (int t = 0; t < tubeCount; ++t) {
         const ColorStack& stack = containerStateMap[static_cast<std::size_t>(t)];
         Token* tube = cells.data() + static_cast<std::size_t>(t) * static_cast<std::size_t>(stride);
         for (std::size_t layer = 0; layer < stack.size(); ++layer) {
-            const ColorType color = stack[layer];
-            Token token = 0;
-            if (color != ColorType::NULL_) {
-                const auto it = std::lower_bound(colorOfToken.begin() + 1, colorOfToken.end(), color);
-                token = static_cast<Token>(it - colorOfToken.begin());
-            }
+            const Token token = TokenOf(stack[layer]);
             tube[layer] = token;
-            SetKeyToken(t, static_cast<int>(layer), token);
+            ToggleToken(bottomSlots[static_cast<std::size_t>(t)] - static_cast<int>(layer), token);
         }
         sizes[static_cast<std::size_t>(t)] = static_cast<int>(stack.size());
         RefreshTube(t);
@@ -294,23 +304,27 @@ bool Model_NextStepSolver::PrepareSearch() {
 // Token 0 is colour code 0; the other codes present get 1, 2, ... in ascending order, except
 // that a position of ordinary codes (0-15) uses the codes themselves.
 void Model_NextStepSolver::BuildTokens() {
-    colorOfToken.clear();
     bool ordinary = true;
     for (const ColorStack& stack : containerStateMap) {
         for (ColorType color : stack) {
             const int code = static_cast<int>(color);
             ordinary = ordinary && code >= 0 && code < 16;
-            if (code != 0) {
-                colorOfToken.push_back(color);
-            }
         }
     }
+    colorOfToken.clear();
+    ordinaryTokens = ordinary;
     if (ordinary) {
-        colorOfToken.resize(16);
         for (int code = 0; code < 16; ++code) {
-            colorOfToken[static_cast<std::size_t>(code)] = static_cast<ColorType>(code);
+            colorOfToken.push_back(static_cast<ColorType>(code));
         }
     } else {
+        for (const ColorStack& stack : containerStateMap) {
+            for (ColorType color : stack) {
+                if (color != ColorType::NULL_) {
+                    colorOfToken.push_back(color);
+                }
+            }
+        }
         std::sort(colorOfToken.begin(), colorOfToken.end());
         colorOfToken.erase(std::unique(colorOfToken.begin(), colorOfToken.end()), colorOfToken.end());
         colorOfToken.insert(colorOfToken.begin(), ColorType::NULL_);
@@ -319,101 +333,124 @@ void Model_NextStepSolver::BuildTokens() {
     tokenBits = kinds <= 16 ? 4 : (kinds <= 256 ? 8 : 16);
 }
 
+Model_NextStepSolver::Token Model_NextStepSolver::TokenOf(ColorType color) const {
+    if (ordinaryTokens) {
+        return static_cast<Token>(color);
+    }
+    if (color == ColorType::NULL_) {
+        return 0;
+    }
+    const auto it = std::lower_bound(colorOfToken.begin() + 1, colorOfToken.end(), color);
+    return static_cast<Token>(it - colorOfToken.begin());
+}
+
 bool Model_NextStepSolver::SameKeyLayout() const {
     return keyTokenBits == tokenBits && keyCaps == caps && keyColors == colorOfToken &&
            visitedMapDict.KeyWords() == keyWords;
 }
 
-// Slot order inside a tube is the string key's: free slots first, then the layers from the top,
-// so layer `layer` (counted from the bottom) sits at slot capacity - 1 - layer.
-void Model_NextStepSolver::SetKeyToken(int tube, int layer, Token token) {
-    const auto t = static_cast<std::size_t>(tube);
-    const int slot = slotOffsets[t] + caps[t] - 1 - layer;
+// Flips a token in or out of a key slot: a free slot holds token 0, so the same call puts a layer
+// into a free slot and takes it out again.
+void Model_NextStepSolver::ToggleToken(int slot, Token token) {
     const int bit = slot * tokenBits;
-    const int shift = bit & 63;
-    const std::uint64_t mask = ((std::uint64_t{1} << tokenBits) - 1) << shift;
-    std::uint64_t& word = currentKey[static_cast<std::size_t>(bit >> 6)];
-    word = (word & ~mask) | (static_cast<std::uint64_t>(token) << shift);
+    currentKey[static_cast<std::size_t>(bit >> 6)] ^= static_cast<std::uint64_t>(token) << (bit & 63);
 }
 
-void Model_NextStepSolver::RefreshTube(int tube) {
-    const auto t = static_cast<std::size_t>(tube);
-    const Token* layers = cells.data() + t * static_cast<std::size_t>(stride);
-    const int size = sizes[t];
-    int run = 0;
-    bool sorted = true;
-    if (size > 0) {
-        const Token top = layers[size - 1];
-        run = 1;
-        while (run < size && layers[size - 1 - run] == top) {
-            ++run;
-        }
-        sorted = run == size && size >= totalsByToken[top];
+// The key of the position after moving the top `num` layers of `from` onto `to`, one at a time
+// as StackTransfer does. Calling it again with the same sizes undoes it, and the move back
+// (`to` onto `from`, after the move) flips the same slots. Slot order inside a tube is the
+// string key's: free slots first, then the layers from the top, so layer b (from the bottom)
+// sits b slots before the tube's last slot.
+void Model_NextStepSolver::ToggleMoveInKey(int from, int to, int num) {
+    const auto f = static_cast<std::size_t>(from);
+    const auto t = static_cast<std::size_t>(to);
+    const Token* source = cells.data() + f * static_cast<std::size_t>(stride);
+    const int fromSize = sizes[f];
+    const int fromTopSlot = bottomSlots[f] - (fromSize - 1);
+    const int toFreeSlot = bottomSlots[t] - sizes[t];
+    const int bits = tokenBits;
+    std::uint64_t* key = currentKey.data();
+    for (int k = 0; k < num; ++k) {
+        const auto token = static_cast<std::uint64_t>(source[fromSize - 1 - k]);
+        const int out = (fromTopSlot + k) * bits;
+        const int in = (toFreeSlot - k) * bits;
+        key[out >> 6] ^= token << (out & 63);
+        key[in >> 6] ^= token << (in & 63);
     }
+}
+
+inline void Model_NextStepSolver::SetTubeState(int tube, int size, int run) {
+    const auto t = static_cast<std::size_t>(tube);
+    const Token top =
+        size > 0 ? cells[t * static_cast<std::size_t>(stride) + static_cast<std::size_t>(size - 1)] : 0;
+    sizes[t] = size;
     runs[t] = run;
+    tops[t] = top;
+    const int member = size >= caps[t] ? NOT_RECEIVING : (size == 0 ? EMPTY_RECEIVER : top);
+    if (member != receiverOf[t]) {
+        const std::uint64_t bit = std::uint64_t{1} << tube;
+        if (receiverOf[t] == EMPTY_RECEIVER) {
+            emptyMask &= ~bit;
+        } else if (receiverOf[t] >= 0) {
+            receiverMask[static_cast<std::size_t>(receiverOf[t])] &= ~bit;
+        }
+        if (member == EMPTY_RECEIVER) {
+            emptyMask |= bit;
+        } else if (member >= 0) {
+            receiverMask[static_cast<std::size_t>(member)] |= bit;
+        }
+        receiverOf[t] = member;
+    }
+    const bool sorted = size == 0 || (run == size && size >= totalsByToken[top]);
     if (sorted != (sortedTube[t] != 0)) {
         unsortedCount += sorted ? -1 : 1;
         sortedTube[t] = sorted ? 1 : 0;
     }
 }
 
-// The same refusals, in the same order, as TryTransfer.
-bool Model_NextStepSolver::TryPour(int from, int to, int& num) {
-    const auto f = static_cast<std::size_t>(from);
-    const auto t = static_cast<std::size_t>(to);
-    const int fromSize = sizes[f];
-    const int toSize = sizes[t];
-    const int capTo = caps[t];
-    if (from == to || fromSize == 0 || toSize >= capTo) {
-        return false;
-    }
-    const Token top = cells[f * static_cast<std::size_t>(stride) + static_cast<std::size_t>(fromSize - 1)];
-    const int run = runs[f];
-    if (toSize > 0) {
-        if (cells[t * static_cast<std::size_t>(stride) + static_cast<std::size_t>(toSize - 1)] != top) {
-            return false;
-        }
-    } else if (run == fromSize) {
-        const int capFrom = caps[f];
-        if (capTo != totalsByToken[top]) {
-            return false;
-        }
-        if (!((capFrom > capTo && run == capTo) || (run < capTo && run == capFrom))) {
-            return false;
+void Model_NextStepSolver::RefreshTube(int tube) {
+    const Token* layers = cells.data() + static_cast<std::size_t>(tube) * static_cast<std::size_t>(stride);
+    const int size = sizes[static_cast<std::size_t>(tube)];
+    int run = 0;
+    if (size > 0) {
+        run = 1;
+        while (run < size && layers[size - 1 - run] == layers[size - 1]) {
+            ++run;
         }
     }
-    if (capTo - toSize < run) {
-        return false;
-    }
-    Pour(from, to, run);
-    num = run;
-    return true;
+    SetTubeState(tube, size, run);
 }
 
-// Moves one layer at a time, as StackTransfer does, keeping the key, runs and sorted flags.
-void Model_NextStepSolver::Pour(int from, int to, int num) {
+// Moves `num` layers of one colour (a whole run, or the same layers back) one at a time, as
+// StackTransfer does, keeping runs, masks and sorted flags; the key is ToggleMoveInKey's part.
+void Model_NextStepSolver::MoveLayers(int from, int to, int num) {
     const auto f = static_cast<std::size_t>(from);
     const auto t = static_cast<std::size_t>(to);
     Token* source = cells.data() + f * static_cast<std::size_t>(stride);
     Token* receiver = cells.data() + t * static_cast<std::size_t>(stride);
     const int fromSize = sizes[f];
     const int toSize = sizes[t];
+    const Token moved = source[fromSize - 1];
     for (int k = 0; k < num; ++k) {
-        const Token token = source[fromSize - 1 - k];
-        receiver[toSize + k] = token;
-        SetKeyToken(to, toSize + k, token);
-        SetKeyToken(from, fromSize - 1 - k, 0);
+        receiver[toSize + k] = source[fromSize - 1 - k];
     }
-    sizes[f] = fromSize - num;
-    sizes[t] = toSize + num;
-    RefreshTube(from);
-    RefreshTube(to);
+    const int toRun = toSize > 0 && tops[t] == moved ? runs[t] + num : num;
+    if (runs[f] > num) {
+        SetTubeState(from, fromSize - num, runs[f] - num);
+    } else {
+        sizes[f] = fromSize - num;
+        RefreshTube(from);
+    }
+    SetTubeState(to, toSize + num, toRun);
 }
 
+// The position has just been entered at `deep`. TryTransfer's refusals run on the packed arrays:
+// the receivers worth trying are the tubes with room that show the source's top colour or are
+// empty, taken from bit masks in ascending slot order, which is the order of the plain loop over
+// all receivers. A child position already visited is refused on its key alone, before any layer
+// moves. Every pour tried is undone before the next, so the masks and the values read for a
+// source stay valid through the loop.
 bool Model_NextStepSolver::Search(int deep) {
-    if (!visitedMapDict.Insert(currentKey.data(), deep)) {
-        return false;
-    }
     if (deep > DFS_MAX_DEEP) {
         return false;
     }
@@ -421,22 +458,40 @@ bool Model_NextStepSolver::Search(int deep) {
         return true;
     }
     for (int from = 0; from < tubeCount; ++from) {
-        if (sizes[static_cast<std::size_t>(from)] == 0) {
+        const int fromSize = sizes[static_cast<std::size_t>(from)];
+        if (fromSize == 0) {
             continue;
         }
-        for (int to = 0; to < tubeCount; ++to) {
-            int num = 0;
-            if (!TryPour(from, to, num)) {
+        const Token top = tops[static_cast<std::size_t>(from)];
+        const int run = runs[static_cast<std::size_t>(from)];
+        const int capFrom = caps[static_cast<std::size_t>(from)];
+        const bool singleColor = run == fromSize;
+        const int total = totalsByToken[top];
+        std::uint64_t receivers = (receiverMask[top] | emptyMask) & ~(std::uint64_t{1} << from);
+        while (receivers != 0) {
+            const int to = std::countr_zero(receivers);
+            receivers &= receivers - 1;
+            const int toSize = sizes[static_cast<std::size_t>(to)];
+            const int capTo = caps[static_cast<std::size_t>(to)];
+            if (toSize == 0 && singleColor &&
+                (capTo != total || !((capFrom > capTo && run == capTo) || (run < capTo && run == capFrom)))) {
                 continue;
             }
-            const auto t = static_cast<std::size_t>(to);
-            const ColorType moved = colorOfToken[cells[t * static_cast<std::size_t>(stride) +
-                                                       static_cast<std::size_t>(sizes[t] - 1)]];
+            if (capTo - toSize < run) {
+                continue;
+            }
+            ToggleMoveInKey(from, to, run);
+            if (!visitedMapDict.Insert(currentKey.data(), deep + 1)) {
+                ToggleMoveInKey(from, to, run);
+                continue;
+            }
+            MoveLayers(from, to, run);
             if (Search(deep + 1)) {
-                moveActionList.emplace_back(deep, from, to, num, moved);
+                moveActionList.emplace_back(deep, from, to, run, colorOfToken[top]);
                 return true;
             }
-            Pour(to, from, num);
+            ToggleMoveInKey(to, from, run);
+            MoveLayers(to, from, run);
         }
     }
     return false;
@@ -494,7 +549,8 @@ std::optional<int> Model_NextStepSolver::FirstDepthOf(std::string_view mapString
 std::size_t Model_NextStepSolver::MemoryBytes() const {
     return visitedMapDict.MemoryBytes() + cells.capacity() * sizeof(Token) +
            currentKey.capacity() * sizeof(std::uint64_t) +
-           (sizes.capacity() + caps.capacity() + runs.capacity() + slotOffsets.capacity() +
+           (sizes.capacity() + caps.capacity() + runs.capacity() + tops.capacity() / 2 +
+            receiverOf.capacity() + receiverMask.capacity() * 2 + bottomSlots.capacity() +
             totalsByToken.capacity() + keyCaps.capacity()) *
                sizeof(int) +
            (colorOfToken.capacity() + keyColors.capacity()) * sizeof(ColorType) +

@@ -119,12 +119,14 @@ private:
 
     bool PrepareSearch();
     void BuildTokens();
+    Token TokenOf(ColorType color) const;
     bool SameKeyLayout() const;
-    bool Search(int deep);
-    bool TryPour(int from, int to, int& num);
-    void Pour(int from, int to, int num);
+    void ToggleToken(int slot, Token token);
+    void ToggleMoveInKey(int from, int to, int num);
     void RefreshTube(int tube);
-    void SetKeyToken(int tube, int layer, Token token);
+    void SetTubeState(int tube, int size, int run);
+    void MoveLayers(int from, int to, int num);
+    bool Search(int deep);
     void WriteBackStacks();
 
     std::vector<ColorStack> containerStateMap;
@@ -141,14 +143,23 @@ private:
     int tubeCount = 0;
     int stride = 0;
     int tokenBits = 4;
+    bool ordinaryTokens = true;  // tokens are the colour codes themselves
     int keyWords = 1;
     int unsortedCount = 0;
     std::vector<Token> cells;  // tube t's layers at [t * stride, t * stride + size), bottom first
     std::vector<int> sizes;
     std::vector<int> caps;
-    std::vector<int> runs;  // length of the top run of one colour
+    std::vector<int> runs;    // length of the top run of one colour
+    std::vector<Token> tops;  // top layer; meaningful only while the tube holds layers
+    // Tubes with room, as bit masks by slot: empty ones, and by the token of their top layer.
+    // `receiverOf` says which mask holds a tube (a token, or one of the two values below).
+    static constexpr int NOT_RECEIVING = -1;
+    static constexpr int EMPTY_RECEIVER = -2;
+    std::vector<int> receiverOf;
+    std::vector<std::uint64_t> receiverMask;
+    std::uint64_t emptyMask = 0;
     std::vector<std::uint8_t> sortedTube;
-    std::vector<int> slotOffsets;  // first slot of each tube in the key
+    std::vector<int> bottomSlots;  // key slot of each tube's bottom layer (its last slot)
     std::vector<int> totalsByToken;
     std::vector<ColorType> colorOfToken;
     std::vector<std::uint64_t> currentKey;
@@ -157,4 +168,6 @@ private:
     std::vector<ColorType> keyColors;
     int keyTokenBits = 0;
     std::size_t peakMemoryBytes = 0;
+    std::vector<ContainerPopDataLog> popDataLogs;
+    std::vector<std::uint8_t> deletedMoves;
 };

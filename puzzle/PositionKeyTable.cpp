@@ -1,39 +1,29 @@
-// Open addressing with linear probing; the table doubles when it is 70% full and never removes
-// single keys, which the search never needs.
+// Linear probing over a tag array; the index doubles when it is 70% full. Single keys are never
+// removed, which the search never needs.
 #include "puzzle/PositionKeyTable.h"
 
 #include <algorithm>
 #include <cstring>
 
 PositionKeyTable::PositionKeyTable() {
-    Allocate(MIN_SLOTS);
+    Rebuild(MIN_SLOTS);
 }
 
 void PositionKeyTable::Reset(int words) {
-    words = std::max(words, 1);
     if (MemoryBytes() > RETAINED_BYTES_LIMIT) {
-        std::vector<std::uint8_t>().swap(control);
-        std::vector<std::uint64_t>().swap(keys);
-        std::vector<std::int32_t>().swap(depths);
-        keyWords = words;
-        Allocate(MIN_SLOTS);
-        return;
+        Release();
     }
-    keyWords = words;
+    keyWords = std::max(words, 1);
     count = 0;
-    std::fill(control.begin(), control.end(), std::uint8_t{0});
-    keys.resize(slotCount * static_cast<std::size_t>(keyWords));
-    peakBytes = std::max(peakBytes, MemoryBytes());
+    // A small request after a large one works in a small index, which stays in the cache; the
+    // large arrays keep their memory for the next large request.
+    Rebuild(MIN_SLOTS);
 }
 
-void PositionKeyTable::Allocate(std::size_t slots) {
-    slotCount = slots;
-    count = 0;
-    growAt = slots / 10 * 7;
-    control.assign(slots, 0);
-    keys.assign(slots * static_cast<std::size_t>(keyWords), 0);
-    depths.assign(slots, 0);
-    peakBytes = std::max(peakBytes, MemoryBytes());
+void PositionKeyTable::Release() {
+    std::vector<std::uint64_t>().swap(slots);
+    std::vector<std::vector<std::uint64_t>>().swap(keyBlocks);
+    std::vector<std::vector<std::int32_t>>().swap(depthBlocks);
 }
 
 std::uint64_t PositionKeyTable::Hash(const std::uint64_t* key, int words) {
@@ -42,14 +32,13 @@ std::uint64_t PositionKeyTable::Hash(const std::uint64_t* key, int words) {
         hash = (hash ^ key[i]) * 0x9E3779B97F4A7C15ull;
         hash ^= hash >> 29;
     }
-    hash ^= hash >> 32;
     hash *= 0xD6E8FEB86659FD93ull;
     hash ^= hash >> 32;
     return hash;
 }
 
-bool PositionKeyTable::Equal(std::size_t slot, const std::uint64_t* key) const {
-    const std::uint64_t* stored = keys.data() + slot * static_cast<std::size_t>(keyWords);
+bool PositionKeyTable::Equal(std::size_t entry, const std::uint64_t* key) const {
+    const std::uint64_t* stored = KeyAt(entry);
     for (int i = 0; i < keyWords; ++i) {
         if (stored[i] != key[i]) {
             return false;
@@ -58,75 +47,91 @@ bool PositionKeyTable::Equal(std::size_t slot, const std::uint64_t* key) const {
     return true;
 }
 
-bool PositionKeyTable::Insert(const std::uint64_t* key, int depth) {
-    if (count >= growAt) {
-        Grow();
-    }
-    const std::uint64_t hash = Hash(key, keyWords);
-    const std::uint8_t tag = ControlOf(hash);
-    const std::size_t mask = slotCount - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint8_t c = control[slot];
-        if (c == 0) {
-            control[slot] = tag;
-            std::memcpy(keys.data() + slot * static_cast<std::size_t>(keyWords), key,
-                        sizeof(std::uint64_t) * static_cast<std::size_t>(keyWords));
-            depths[slot] = depth;
-            ++count;
-            return true;
+// Resizes the index to `slotTotal` slots and puts every stored entry back, in entry order.
+void PositionKeyTable::Rebuild(std::size_t slotTotal) {
+    slotCount = slotTotal;
+    growAt = slotTotal / 10 * 7;
+    slots.assign(slotTotal, 0);
+    const std::size_t mask = slotTotal - 1;
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        const std::uint64_t hash = Hash(KeyAt(entry), keyWords);
+        std::size_t slot = hash & mask;
+        while (slots[slot] != 0) {
+            slot = (slot + 1) & mask;
         }
-        if (c == tag && Equal(slot, key)) {
+        slots[slot] = TagOf(hash) | entry;
+    }
+    NotePeak();
+}
+
+void PositionKeyTable::Append(const std::uint64_t* key, int depth) {
+    const std::size_t block = count >> BLOCK_ENTRY_BITS;
+    const std::size_t keyBlockWords = BLOCK_ENTRIES * static_cast<std::size_t>(keyWords);
+    if (block == keyBlocks.size()) {
+        keyBlocks.emplace_back();
+        depthBlocks.emplace_back(BLOCK_ENTRIES);
+    }
+    // A block made for narrower keys grows once for the wider ones.
+    if (keyBlocks[block].size() < keyBlockWords) {
+        keyBlocks[block].resize(keyBlockWords);
+        NotePeak();
+    }
+    const std::size_t offset = count & (BLOCK_ENTRIES - 1);
+    std::memcpy(keyBlocks[block].data() + offset * static_cast<std::size_t>(keyWords), key,
+                sizeof(std::uint64_t) * static_cast<std::size_t>(keyWords));
+    depthBlocks[block][offset] = depth;
+    ++count;
+}
+
+bool PositionKeyTable::Insert(const std::uint64_t* key, int depth) {
+    const std::uint64_t hash = Hash(key, keyWords);
+    const std::uint64_t tag = TagOf(hash);
+    const std::size_t mask = slotCount - 1;
+    std::size_t slot = hash & mask;
+    for (;; slot = (slot + 1) & mask) {
+        const std::uint64_t full = slots[slot];
+        if (full == 0) {
+            break;
+        }
+        if ((full & ~ENTRY_MASK) == tag && Equal(full & ENTRY_MASK, key)) {
             return false;
         }
     }
+    slots[slot] = tag | count;
+    Append(key, depth);
+    if (count >= growAt) {
+        Rebuild(slotCount * 2);
+    }
+    return true;
 }
 
 std::optional<int> PositionKeyTable::Find(const std::uint64_t* key) const {
     const std::uint64_t hash = Hash(key, keyWords);
-    const std::uint8_t tag = ControlOf(hash);
+    const std::uint64_t tag = TagOf(hash);
     const std::size_t mask = slotCount - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint8_t c = control[slot];
-        if (c == 0) {
+        const std::uint64_t full = slots[slot];
+        if (full == 0) {
             return std::nullopt;
         }
-        if (c == tag && Equal(slot, key)) {
-            return depths[slot];
+        const std::size_t entry = full & ENTRY_MASK;
+        if ((full & ~ENTRY_MASK) == tag && Equal(entry, key)) {
+            return depthBlocks[entry >> BLOCK_ENTRY_BITS][entry & (BLOCK_ENTRIES - 1)];
         }
     }
 }
 
-void PositionKeyTable::Grow() {
-    std::vector<std::uint8_t> oldControl;
-    std::vector<std::uint64_t> oldKeys;
-    std::vector<std::int32_t> oldDepths;
-    oldControl.swap(control);
-    oldKeys.swap(keys);
-    oldDepths.swap(depths);
-    const std::size_t oldSlots = slotCount;
-    const std::size_t oldBytes = oldControl.capacity() + oldKeys.capacity() * sizeof(std::uint64_t) +
-                                 oldDepths.capacity() * sizeof(std::int32_t);
-    Allocate(oldSlots * 2);
-    peakBytes = std::max(peakBytes, oldBytes + MemoryBytes());
-    const std::size_t mask = slotCount - 1;
-    const auto words = static_cast<std::size_t>(keyWords);
-    for (std::size_t old = 0; old < oldSlots; ++old) {
-        if (oldControl[old] == 0) {
-            continue;
-        }
-        const std::uint64_t* key = oldKeys.data() + old * words;
-        std::size_t slot = Hash(key, keyWords) & mask;
-        while (control[slot] != 0) {
-            slot = (slot + 1) & mask;
-        }
-        control[slot] = oldControl[old];
-        std::memcpy(keys.data() + slot * words, key, sizeof(std::uint64_t) * words);
-        depths[slot] = oldDepths[old];
-        ++count;
-    }
+void PositionKeyTable::NotePeak() {
+    peakBytes = std::max(peakBytes, MemoryBytes());
 }
 
 std::size_t PositionKeyTable::MemoryBytes() const {
-    return control.capacity() * sizeof(std::uint8_t) + keys.capacity() * sizeof(std::uint64_t) +
-           depths.capacity() * sizeof(std::int32_t);
+    std::size_t bytes = slots.capacity() * sizeof(std::uint64_t);
+    for (const auto& block : keyBlocks) {
+        bytes += block.capacity() * sizeof(std::uint64_t);
+    }
+    for (const auto& block : depthBlocks) {
+        bytes += block.capacity() * sizeof(std::int32_t);
+    }
+    return bytes;
 }
