@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Feather.h"
 #include "engine/GameObject.h"
 
 void Image::SetNativeSize() {
@@ -18,7 +19,14 @@ void Image::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
     Vector2 size = rect.RectSize();
     const Color drawn{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
     if (sprite == nullptr) {
-        DrawQuad(renderer, toPixels, min, size, nullptr, drawn);
+        // A flat quad gets a feathered rim, so a tilted one has no stairs.
+        const auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        if (drawn.a > 0) {
+            Feather::FillConvex(renderer,
+                                {toPixels.Apply(min), toPixels.Apply({min.x + size.x, min.y}),
+                                 toPixels.Apply(min + size), toPixels.Apply({min.x, min.y + size.y})},
+                                SDL_Color{channel(drawn.r), channel(drawn.g), channel(drawn.b), channel(drawn.a)});
+        }
         return;
     }
     if (type == Type::SLICED && sprite->NativeSize().x > 0 && sprite->NativeSize().y > 0) {

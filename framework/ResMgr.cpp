@@ -6,6 +6,7 @@
 
 #include "engine/AppPaths.h"
 #include "engine/Log.h"
+#include "engine/SpriteAtlas.h"
 
 std::string ResMgr::basePath() const { return AppPaths::DataDir().string() + "/"; }
 
@@ -66,4 +67,19 @@ void ResMgr::UnloadAllAssetBundle() {
     loadOrder.clear();
     mainManifest.reset();
     mainABLoaded = false;
+}
+
+std::vector<std::shared_ptr<Sprite>> ResMgr::GetAtlasAssetCache(const std::string& pathInAssetPackage) {
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    const std::shared_ptr<SpriteAtlas> atlas = GetAssetCache<SpriteAtlas>(pathInAssetPackage);
+    if (atlas == nullptr) {
+        return sprites;
+    }
+    const std::vector<std::string>& entries = atlas->Entries();
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (std::shared_ptr<Sprite> sprite = GetAssetCache<Sprite>(entries[i])) {
+            sprites.push_back(std::move(sprite));
+        }
+    }
+    return sprites;
 }

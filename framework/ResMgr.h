@@ -10,6 +10,7 @@
 
 #include "engine/AssetBundle.h"
 #include "engine/AssetManifest.h"
+#include "engine/Sprite.h"
 #include "framework/SceneSingleton.h"
 
 class ResMgr : public SceneSingleton<ResMgr> {
@@ -27,6 +28,10 @@ public:
         }
         return bundle->LoadAsset<T>(GetAssetName(pathInAssetPackage));
     }
+    // The sprites of an atlas: its entries without the first (the atlas texture itself).
+    // Entries that do not load are left out (and logged).
+    std::vector<std::shared_ptr<Sprite>> GetAtlasAssetCache(const std::string& pathInAssetPackage);
+
     // Loads the package (after every package it depends on) on first use; absent when missing.
     AssetBundle* LoadAssetBundle(const std::string& abName);
     void UnloadAssetBundle(const std::string& abName);

@@ -69,6 +69,19 @@ TEST_F(ResourcesTest, LoadsDependenciesFirstAndCachesPackages) {
     EXPECT_FALSE(ResMgr::Instance()->IsLoaded("gui"));
 }
 
+TEST_F(ResourcesTest, AtlasGivesItsSpritesWithoutTheTextureEntry) {
+    const char* svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" viewBox="0 0 8 8">)"
+                      R"(<rect width="8" height="8" fill="#fff"/></svg>)";
+    data.Write("GUI/Sprite/Icon/A.svg", svg);
+    data.Write("GUI/Sprite/Icon/B.svg", svg);
+    data.Write("GUI/Atlas/Icons.json",
+               R"({"entries": ["GUI/Atlas/IconsTexture.png", "GUI/Sprite/Icon/A.png", "GUI/Sprite/Icon/B.png"]})");
+    const auto sprites = ResMgr::Instance()->GetAtlasAssetCache("GUI/Atlas/Icons.json");
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[0], ResMgr::Instance()->GetAssetCache<Sprite>("GUI/Sprite/Icon/A.png"));
+    EXPECT_TRUE(ResMgr::Instance()->GetAtlasAssetCache("GUI/Atlas/Nothing.json").empty());
+}
+
 TEST_F(ResourcesTest, MissingPackageOrAssetYieldsNothing) {
     EXPECT_EQ(ResMgr::Instance()->GetAssetCache<TextAsset>("Nowhere/Thing.json"), nullptr);
     EXPECT_EQ(ResMgr::Instance()->GetAssetCache<TextAsset>("Data/LevelMap/Missing.json"), nullptr);
