@@ -56,8 +56,9 @@ void DeploymentSettings::Merge(const std::filesystem::path& file) {
                 if (entry.is_string()) {
                     table.insert_or_assign(name, entry.get<std::string>());
                 } else {
-                    Log::Warning("Deployment setting " + key + "." + name + " in " + file.string() +
-                                 " is not a string; ignored");
+                    std::string line = "Deployment setting " + key;
+                    line += "." + name + " in " + file.string() + " is not a string; ignored";
+                    Log::Warning(line);
                 }
             }
             continue;

@@ -17,9 +17,9 @@ std::optional<RemoteConfigValue> RemoteConfigValueStore::Checked(const std::stri
     if (auto converted = value.AsKind(wanted)) {
         return converted;
     }
-    Log::Warning(std::string("Remote config ") + source + " value of " + key + " is a " +
-                 RemoteConfigValue::KindName(value.GetKind()) + ", not a " +
-                 RemoteConfigValue::KindName(wanted) + "; refused");
+    Log::Warning(std::string("Remote config ") + source + " value of " + key + " is of kind " +
+                 RemoteConfigValue::KindName(value.GetKind()) + " where " +
+                 RemoteConfigValue::KindName(wanted) + " is expected; refused");
     return std::nullopt;
 }
 
