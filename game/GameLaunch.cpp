@@ -20,6 +20,9 @@ void GameLaunch::Awake() {
     }
     // Templates may be instantiated by any manager below, so their component types come first.
     TemplateComponents::Register();
+    // The localization switch is a remote value cached in the player record.
+    LocalizationMgr::SetLocalizationEnableSource(
+        [] { return DataMgr::Instance()->RemoteConfigDataCache().IsLocalizationEnable; });
     GameObject* self = GetGameObject();
     self->AddComponent<ResMgr>();
     self->AddComponent<MsgMgr>();
