@@ -12,6 +12,7 @@
 #include "framework/TimerMgr.h"
 #include "framework/UIMgr.h"
 #include "game/DataMgr.h"
+#include "game/RemoteConfigCtrl.h"
 
 void GameLaunch::Awake() {
     SceneSingleton::Awake();
@@ -38,4 +39,7 @@ void GameLaunch::Start() {
         engine->SetTargetFrameRate(FRAME_RATE);
     }
     TweenMgr::SetCapacity(TWEEN_CAPACITY, SEQUENCE_CAPACITY);
+    // The outside services start with the game: the remote configuration hands over its
+    // defaults, copies the active values into the cached record and fetches in the background.
+    RemoteConfigCtrl::Init();
 }
