@@ -2,6 +2,8 @@
 // mode, the sync and the atomic rename are exactly what they claim to be.
 #include "engine/InstallKeyFile.h"
 
+#include "engine/DurableFile.h"
+
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -49,30 +51,6 @@ bool ReadAll(int fd, unsigned char* out, std::size_t size) {
         done += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A rename is only durable once the folder that holds the name is synced too.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace
@@ -155,25 +133,13 @@ bool InstallKeyFile::CreateNew() {
     RemoveStaleTemporaries();
     const std::filesystem::path temporary =
         path_.parent_path() / (TemporaryPrefix(path_) + std::to_string(::getpid()));
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        Log::Error(what_ + ": cannot create the install key " + temporary.string() + ": " + ErrnoText(errno));
-        return false;
-    }
     crypto_secretbox_keygen(bytes_);
-    // The umask can only narrow the mode given to open; fchmod makes 0600 hold whatever it is.
-    bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes_, KEY_BYTES) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), path_.c_str()) != 0) {
-        Log::Error(what_ + ": cannot write the install key " + path_.string() + ": " +
-                   ErrnoText(written ? errno : writeError));
-        ::unlink(temporary.c_str());
+    std::string error;
+    if (!DurableFile::WriteAtomically(path_, temporary, bytes_, KEY_BYTES, error)) {
+        Log::Error(what_ + ": cannot write the install key " + path_.string() + ": " + error);
         sodium_memzero(bytes_, KEY_BYTES);
         return false;
     }
-    SyncFolder(path_.parent_path());
     Log::Info(what_ + ": created a new install key at " + path_.string());
     return true;
 }

@@ -12,36 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/DurableFile.h"
 #include "engine/Log.h"
 #include "platform/PlatformJson.h"
-
-namespace {
-
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A rename is only durable once the folder that holds the name is synced too.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-}  // namespace
 
 RemoteConfigValueStore::ValueMap RemoteConfigActiveFile::Load(const std::filesystem::path& file) {
     RemoteConfigValueStore::ValueMap values;
@@ -88,21 +61,10 @@ bool RemoteConfigActiveFile::Save(const std::filesystem::path& file,
     std::filesystem::create_directories(file.parent_path(), folderError);
     std::filesystem::path temporary = file;
     temporary += ".tmp-" + std::to_string(::getpid());
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        Log::Error("Cannot write kept remote config " + temporary.string() + ": " + std::strerror(errno));
+    std::string error;
+    if (!DurableFile::WriteAtomically(file, temporary, text.data(), text.size(), error)) {
+        Log::Error("Cannot write kept remote config " + file.string() + ": " + error);
         return false;
     }
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        Log::Error("Cannot write kept remote config " + file.string() + ": " +
-                   std::strerror(written ? errno : writeError));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    SyncFolder(file.parent_path());
     return true;
 }
