@@ -2,7 +2,10 @@
 // (or the platform's defaults) before anything loads or saves.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 class AppPaths {
 public:
@@ -13,5 +16,8 @@ public:
 
 private:
     static inline std::filesystem::path dataDir = "data";
-    static inline std::filesystem::path userDir = ".";
+    // Until the app sets it: a folder of this process's own, so that tools and tests that forget
+    // to choose one never write a player record into whatever folder they were started in.
+    static inline std::filesystem::path userDir =
+        std::filesystem::temp_directory_path() / ("pourlume-user-" + std::to_string(::getpid()));
 };
