@@ -2,8 +2,14 @@
 #include "engine/Graphic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
+
+SDL_Color Graphic::ToSdlColor(Color color) {
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+}
 
 bool Graphic::ContainsLocal(Vector2 local) const {
     const RectTransform& rect = GetGameObject()->Transform();
@@ -17,8 +23,7 @@ void Graphic::DrawQuad(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2
     if (color.a <= 0.0f) {
         return;
     }
-    const auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    const SDL_Color c = ToSdlColor(color);
     // Local corners, y up: top-left, top-right, bottom-right, bottom-left; texture v runs down.
     const Vector2 corners[4] = {{min.x, min.y + size.y}, {min.x + size.x, min.y + size.y}, {min.x + size.x, min.y}, min};
     const SDL_FPoint uvs[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};

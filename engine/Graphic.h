@@ -20,6 +20,12 @@ public:
     // Whether a point in local units lies on the graphic (its rect by default).
     virtual bool ContainsLocal(Vector2 local) const;
 
+    // 0..1 channels to bytes, rounded and clamped; and a colour times a tint, channel by channel.
+    static SDL_Color ToSdlColor(Color color);
+    static Color Tinted(Color color, Color tint) {
+        return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    }
+
 protected:
     // A quad over the local rect (min, size) with a texture (or none) and a colour.
     static void DrawQuad(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size,

@@ -17,15 +17,14 @@ void Image::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
     const RectTransform& rect = GetGameObject()->Transform();
     Vector2 min = rect.RectMin();
     Vector2 size = rect.RectSize();
-    const Color drawn{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    const Color drawn = Tinted(color, tint);
     if (sprite == nullptr) {
         // A flat quad gets a feathered rim, so a tilted one has no stairs.
-        const auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
         if (drawn.a > 0) {
             Feather::FillConvex(renderer,
                                 {toPixels.Apply(min), toPixels.Apply({min.x + size.x, min.y}),
                                  toPixels.Apply(min + size), toPixels.Apply({min.x, min.y + size.y})},
-                                SDL_Color{channel(drawn.r), channel(drawn.g), channel(drawn.b), channel(drawn.a)});
+                                ToSdlColor(drawn));
         }
         return;
     }
@@ -66,8 +65,7 @@ void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2
     const float ys[4] = {min.y + size.y, min.y + size.y - border.top * fit, min.y + border.bottom * fit, min.y};
     const float us[4] = {0, border.left / native.x, 1 - border.right / native.x, 1};
     const float vs[4] = {0, border.top / native.y, 1 - border.bottom / native.y, 1};
-    const auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    const SDL_Color c{channel(drawn.r), channel(drawn.g), channel(drawn.b), channel(drawn.a)};
+    const SDL_Color c = ToSdlColor(drawn);
     SDL_Vertex vertices[16];
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {

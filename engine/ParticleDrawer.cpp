@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ParticleSystemRenderer.h"
 #include "engine/RenderTarget.h"
@@ -50,8 +51,6 @@ SDL_Texture* SoftDot() {
     generation = RenderTarget::Generation();
     return texture;
 }
-
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace
 
@@ -114,8 +113,7 @@ void ParticleDrawer::Draw(SDL_Renderer* renderer, const SceneDrawer::Item& item)
         const float radians = -particle.rotation * 3.14159265f / 180.0f;  // screen y points down
         const float cs = std::cos(radians) * half;
         const float sn = std::sin(radians) * half;
-        const SDL_Color c{Channel(particle.color.r * item.tint.r), Channel(particle.color.g * item.tint.g),
-                          Channel(particle.color.b * item.tint.b), Channel(particle.color.a * item.tint.a)};
+        const SDL_Color c = Graphic::ToSdlColor(Graphic::Tinted(particle.color, item.tint));
         const int first = static_cast<int>(vertices.size());
         const SDL_FPoint corners[4] = {{-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {cs - sn, sn + cs}, {-cs - sn, -sn + cs}};
         const SDL_FPoint uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

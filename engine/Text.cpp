@@ -94,6 +94,6 @@ void Text::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
     // Rows count from the top; y points up.
     const float top = rectMin.y + rectSize.y;
     const float y = row == 0 ? top - size.y : row == 1 ? rectMin.y + (rectSize.y - size.y) / 2 : rectMin.y;
-    const Color drawn{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    const Color drawn = Tinted(color, tint);
     DrawQuad(renderer, toPixels, {x, y}, size, texture, drawn);
 }
