@@ -152,6 +152,11 @@ bool Model_NextStepSolver::SolveWithDFS(int deep) {
     }
     // Entering the start position is the one step that Search leaves to its caller.
     const bool solved = visitedMapDict.Insert(currentKey.data(), deep) && Search(deep);
+    if (visitedMapDict.Exhausted()) {
+        Log::Warning("Hint solver: gave up after " + std::to_string(visitedMapDict.Count()) +
+                     " positions, the most that fit in " + std::to_string(visitedMapDict.ByteBudget() >> 20) +
+                     " MB; no hint");
+    }
     WriteBackStacks();
     peakMemoryBytes = std::max(peakMemoryBytes, MemoryBytes());
     return solved;
@@ -483,6 +488,9 @@ bool Model_NextStepSolver::Search(int deep) {
             ToggleMoveInKey(from, to, run);
             if (!visitedMapDict.Insert(currentKey.data(), deep + 1)) {
                 ToggleMoveInKey(from, to, run);
+                if (visitedMapDict.Exhausted()) {
+                    return false;
+                }
                 continue;
             }
             MoveLayers(from, to, run);
@@ -492,6 +500,9 @@ bool Model_NextStepSolver::Search(int deep) {
             }
             ToggleMoveInKey(to, from, run);
             MoveLayers(to, from, run);
+            if (visitedMapDict.Exhausted()) {
+                return false;
+            }
         }
     }
     return false;

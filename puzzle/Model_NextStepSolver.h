@@ -65,7 +65,8 @@ public:
     // it was already sorted. `MoveActionList()` then holds the shortened pours, last pour first
     // (its back() is the first pour to make); `PositionsEntered()` counts the positions searched.
     // A malformed position (counts of stacks and capacities differ, a stack over its capacity,
-    // sizes beyond the limits above) is refused with a warning: returns false.
+    // sizes beyond the limits above) is refused with a warning: returns false. So is a search
+    // that outgrows its memory budget (see SetSearchByteBudget), which real levels never reach.
     bool Solve(std::vector<ColorStack> containerStackList, std::vector<int> containerCapacityList,
                std::vector<int> contentColorTypeList);
 
@@ -105,6 +106,12 @@ public:
     bool SolveWithDFS(int deep);
     // Shortens `list` (last pour first) in place; see the .cpp for the rules.
     void SimplifySolveResult(std::vector<MoveAction>& list);
+
+    // The search stops, without a solution, when its visited positions would need more memory
+    // than this: a position from a real level needs a few thousand at most, while a broken or
+    // hostile one can reach many millions. SearchBudgetExhausted() tells whether the last search stopped so.
+    void SetSearchByteBudget(std::size_t bytes) { visitedMapDict.SetByteBudget(bytes); }
+    bool SearchBudgetExhausted() const { return visitedMapDict.Exhausted(); }
 
     // The depth a position (given as its GetMapString form) was first entered at, if it was.
     std::optional<int> FirstDepthOf(std::string_view mapString) const;

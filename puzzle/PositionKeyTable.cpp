@@ -1,9 +1,8 @@
-// Linear probing over a tag array; the index doubles when it is 70% full. Single keys are never
-// removed, which the search never needs.
+// Linear probing over one word per slot; the index doubles before it is more than 70% full.
+// Single keys are never removed, which the search never needs.
 #include "puzzle/PositionKeyTable.h"
 
 #include <algorithm>
-#include <cstring>
 
 PositionKeyTable::PositionKeyTable() {
     Rebuild(MIN_SLOTS);
@@ -15,6 +14,7 @@ void PositionKeyTable::Reset(int words) {
     }
     keyWords = std::max(words, 1);
     count = 0;
+    exhausted = false;
     // A small request after a large one works in a small index, which stays in the cache; the
     // large arrays keep their memory for the next large request.
     Rebuild(MIN_SLOTS);
@@ -49,6 +49,9 @@ bool PositionKeyTable::Equal(std::size_t entry, const std::uint64_t* key) const 
 
 // Resizes the index to `slotTotal` slots and puts every stored entry back, in entry order.
 void PositionKeyTable::Rebuild(std::size_t slotTotal) {
+    // While a larger index is allocated the old one is still held.
+    const std::size_t oldIndexBytes =
+        slotTotal > slots.capacity() ? slots.capacity() * sizeof(std::uint64_t) : 0;
     slotCount = slotTotal;
     growAt = slotTotal / 10 * 7;
     slots.assign(slotTotal, 0);
@@ -61,7 +64,23 @@ void PositionKeyTable::Rebuild(std::size_t slotTotal) {
         }
         slots[slot] = TagOf(hash) | entry;
     }
-    NotePeak();
+    NotePeak(oldIndexBytes);
+}
+
+std::size_t PositionKeyTable::BytesForNextEntry() const {
+    std::size_t bytes = 0;
+    if (count >= growAt && slotCount * 2 > slots.capacity()) {
+        // The new index, with the old one still held while it is built.
+        bytes += slotCount * 2 * sizeof(std::uint64_t);
+    }
+    const std::size_t block = count >> BLOCK_ENTRY_BITS;
+    const std::size_t keyBlockWords = BLOCK_ENTRIES * static_cast<std::size_t>(keyWords);
+    if (block == keyBlocks.size()) {
+        bytes += keyBlockWords * sizeof(std::uint64_t) + BLOCK_ENTRIES * sizeof(std::int32_t);
+    } else if (keyBlocks[block].capacity() < keyBlockWords) {
+        bytes += keyBlockWords * sizeof(std::uint64_t);
+    }
+    return bytes;
 }
 
 void PositionKeyTable::Append(const std::uint64_t* key, int depth) {
@@ -77,16 +96,18 @@ void PositionKeyTable::Append(const std::uint64_t* key, int depth) {
         NotePeak();
     }
     const std::size_t offset = count & (BLOCK_ENTRIES - 1);
-    std::memcpy(keyBlocks[block].data() + offset * static_cast<std::size_t>(keyWords), key,
-                sizeof(std::uint64_t) * static_cast<std::size_t>(keyWords));
+    std::copy(key, key + keyWords, keyBlocks[block].data() + offset * static_cast<std::size_t>(keyWords));
     depthBlocks[block][offset] = depth;
     ++count;
 }
 
 bool PositionKeyTable::Insert(const std::uint64_t* key, int depth) {
+    if (exhausted) {
+        return false;
+    }
     const std::uint64_t hash = Hash(key, keyWords);
     const std::uint64_t tag = TagOf(hash);
-    const std::size_t mask = slotCount - 1;
+    std::size_t mask = slotCount - 1;
     std::size_t slot = hash & mask;
     for (;; slot = (slot + 1) & mask) {
         const std::uint64_t full = slots[slot];
@@ -97,11 +118,19 @@ bool PositionKeyTable::Insert(const std::uint64_t* key, int depth) {
             return false;
         }
     }
-    slots[slot] = tag | count;
-    Append(key, depth);
+    const std::size_t extra = BytesForNextEntry();
+    if (extra != 0 && MemoryBytes() + extra > byteBudget) {
+        exhausted = true;
+        return false;
+    }
     if (count >= growAt) {
         Rebuild(slotCount * 2);
+        mask = slotCount - 1;
+        for (slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+        }
     }
+    slots[slot] = tag | count;
+    Append(key, depth);
     return true;
 }
 
@@ -121,8 +150,8 @@ std::optional<int> PositionKeyTable::Find(const std::uint64_t* key) const {
     }
 }
 
-void PositionKeyTable::NotePeak() {
-    peakBytes = std::max(peakBytes, MemoryBytes());
+void PositionKeyTable::NotePeak(std::size_t extraBytes) {
+    peakBytes = std::max(peakBytes, MemoryBytes() + extraBytes);
 }
 
 std::size_t PositionKeyTable::MemoryBytes() const {

@@ -8,30 +8,41 @@
 #include <vector>
 
 // Keys and depths are stored once each, densely, in insertion order, in blocks that never move;
-// an open-addressing index finds them: one word per slot holding eight bits of the key's hash
-// and the entry number, so that a probe reads one slot before it reads a stored key. Growing rebuilds
-// only the index, from the stored keys, so it needs no second copy of anything large. Memory is
-// kept from one request to the next, up to RETAINED_BYTES_LIMIT.
+// an open-addressing index finds them: one word per slot holding eight bits of the key's hash and
+// the entry number, so that a probe reads one slot before it reads a stored key. Growing rebuilds
+// only the index, from the stored keys, so nothing large is ever copied.
+//
+// The table never holds more than its byte budget: an insert that would need more memory is
+// refused and the table reads as exhausted until the next Reset. Memory is kept from one request
+// to the next up to RETAINED_BYTES_LIMIT.
 class PositionKeyTable {
 public:
-    static constexpr std::size_t RETAINED_BYTES_LIMIT = 64u << 20;
+    static constexpr std::size_t DEFAULT_BYTE_BUDGET = 48u << 20;
+    static constexpr std::size_t RETAINED_BYTES_LIMIT = 16u << 20;
 
     PositionKeyTable();
 
     // Empties the table for keys of `keyWords` words.
     void Reset(int keyWords);
 
-    // Records `key` with `depth` when it is absent and returns true; returns false and leaves
-    // the recorded depth alone when the key is already present.
+    // Records `key` with `depth` when it is absent and returns true. Returns false when the key is
+    // already present (its recorded depth stays), and also when recording it would exceed the
+    // budget, which makes Exhausted() true.
     bool Insert(const std::uint64_t* key, int depth);
 
     std::optional<int> Find(const std::uint64_t* key) const;
+
+    // Takes effect for the growth that follows; memory already held stays.
+    void SetByteBudget(std::size_t bytes) { byteBudget = bytes; }
+    std::size_t ByteBudget() const { return byteBudget; }
+    bool Exhausted() const { return exhausted; }
 
     int KeyWords() const { return keyWords; }
     std::size_t Count() const { return count; }
     // Bytes held by the table's arrays (allocated, not only used).
     std::size_t MemoryBytes() const;
-    // The most bytes held at once since construction.
+    // The most bytes held at once since construction, counting an index and its replacement
+    // while the index grows.
     std::size_t PeakMemoryBytes() const { return peakBytes; }
 
 private:
@@ -51,15 +62,19 @@ private:
                (entry & (BLOCK_ENTRIES - 1)) * static_cast<std::size_t>(keyWords);
     }
     bool Equal(std::size_t entry, const std::uint64_t* key) const;
+    // Bytes that storing one more entry would add, counting the index's growth.
+    std::size_t BytesForNextEntry() const;
     void Append(const std::uint64_t* key, int depth);
     void Rebuild(std::size_t slotTotal);
     void Release();
-    void NotePeak();
+    void NotePeak(std::size_t extraBytes = 0);
 
     int keyWords = 1;
     std::size_t count = 0;
     std::size_t slotCount = 0;
     std::size_t growAt = 0;
+    std::size_t byteBudget = DEFAULT_BYTE_BUDGET;
+    bool exhausted = false;
     std::size_t peakBytes = 0;
     std::vector<std::uint64_t> slots;
     std::vector<std::vector<std::uint64_t>> keyBlocks;

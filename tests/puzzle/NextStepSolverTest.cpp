@@ -404,6 +404,33 @@ TEST(NextStepSolver, MalformedPositionsAreRefusedWithAWarning) {
     }
 }
 
+TEST(NextStepSolver, SearchGivesUpAtItsMemoryBudgetAndRecovers) {
+    LogCapture capture;
+    Model_NextStepSolver solver;
+    solver.SetSearchByteBudget(1u << 20);
+    const auto positions = SolverTestPositions::RandomPlayPositions(20240611, 400);
+    const SolverTestPosition* large = nullptr;
+    for (const SolverTestPosition& position : positions) {
+        solver.Solve(position.stacks, position.capacities, position.colorTotals);
+        if (solver.SearchBudgetExhausted()) {
+            large = &position;
+            break;
+        }
+    }
+    ASSERT_NE(large, nullptr);
+    EXPECT_FALSE(solver.Result().has_value());
+    EXPECT_TRUE(solver.MoveActionList().empty());
+    EXPECT_EQ(solver.ContainerStateMap(), large->stacks);
+    EXPECT_LE(solver.VisitedMapDict().PeakMemoryBytes(), std::size_t{1} << 20);
+    ASSERT_FALSE(capture.warnings.empty());
+    EXPECT_NE(capture.warnings.back().find("gave up"), std::string::npos);
+
+    // The next request starts afresh.
+    NextStepSolverOracle oracle;
+    EXPECT_TRUE(SameAsOracle(solver, oracle, positions.front()));
+    EXPECT_FALSE(solver.SearchBudgetExhausted());
+}
+
 // Codes the level maps never hold (0 inside a tube, codes past 12, negative codes) still give the
 // same search as the string keys, where a layer of code 0 reads like a free slot.
 TEST(NextStepSolver, UnusualColourCodesSearchLikeTheirStringKeys) {

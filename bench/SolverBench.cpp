@@ -1,0 +1,190 @@
+// Hint solver speed and memory: per-request times (median, worst) and peak memory of the search's
+// structures, split into positions with and without a solution, and the speed against the plain
+// string-keyed search on the same positions.
+//
+// Two sets: "shipped" is every shipped level's start plus 10,000 positions reached by seeded
+// random play from those starts (generated starts stand in while no map files exist);
+// "generated" is 10,000 positions reached by random play from generated level-like starts,
+// which include tubes of mixed capacities and search much harder than the shipped levels.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "puzzle/Model_NextStepSolver.h"
+#include "tests/puzzle/NextStepSolverOracle.h"
+#include "tests/puzzle/SolverTestPositions.h"
+
+namespace {
+
+constexpr int RANDOM_PLAY_POSITIONS = 10000;
+// Each position is solved this many times; its time is the fastest, to keep other work on the
+// machine out of the figures.
+constexpr int TIMING_RUNS = 3;
+
+std::vector<SolverTestPosition> BuildShippedSet() {
+    std::vector<SolverTestPosition> starts =
+        SolverTestPositions::ShippedStarts(POURLUME_DEFAULT_DATA_DIR "/Data/LevelMap");
+    std::mt19937 rng(7);
+    if (starts.empty()) {
+        for (int i = 0; i < 1000; ++i) {
+            starts.push_back(SolverTestPositions::RandomStart(rng));
+        }
+    }
+    std::vector<SolverTestPosition> set = starts;
+    for (int i = 0; i < RANDOM_PLAY_POSITIONS; ++i) {
+        const auto& start = starts[std::uniform_int_distribution<std::size_t>(0, starts.size() - 1)(rng)];
+        set.push_back(
+            SolverTestPositions::RandomPlay(start, std::uniform_int_distribution<int>(1, 40)(rng), rng));
+    }
+    return set;
+}
+
+const std::vector<SolverTestPosition>& PositionSet(int which) {
+    static const std::vector<SolverTestPosition> shipped = BuildShippedSet();
+    static const std::vector<SolverTestPosition> generated =
+        SolverTestPositions::RandomPlayPositions(1, RANDOM_PLAY_POSITIONS);
+    return which == 0 ? shipped : generated;
+}
+
+const char* SetName(int which) {
+    return which == 0 ? "shipped" : "generated";
+}
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+// One request as the game makes it: fresh copies of the position go into the solver.
+template <class Solver>
+double TimedSolve(Solver& solver, const SolverTestPosition& position, bool& solved) {
+    SolverTestPosition copy = position;
+    const auto start = std::chrono::steady_clock::now();
+    solved = solver.Solve(std::move(copy.stacks), std::move(copy.capacities), std::move(copy.colorTotals));
+    return Milliseconds(std::chrono::steady_clock::now() - start);
+}
+
+// What the packed search makes of each position of a set: solvable or not, and whether it gave
+// up at its memory budget (such positions are left out of the comparison with the string search,
+// which has no budget and would run for minutes).
+struct Classified {
+    std::vector<bool> solvable;
+    std::vector<bool> gaveUp;
+};
+
+const Classified& Classify(int which) {
+    static std::map<int, Classified> cache;
+    auto [it, fresh] = cache.try_emplace(which);
+    if (fresh) {
+        const auto& positions = PositionSet(which);
+        Model_NextStepSolver solver;
+        for (const SolverTestPosition& position : positions) {
+            it->second.solvable.push_back(
+                solver.Solve(position.stacks, position.capacities, position.colorTotals));
+            it->second.gaveUp.push_back(solver.SearchBudgetExhausted());
+        }
+    }
+    return it->second;
+}
+
+// Per-request times of the packed search, with a separate solver for each kind of answer so that
+// each kind's peak memory is its own.
+void BM_HintSolver(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    const int which = static_cast<int>(state.range(0));
+    const auto& positions = PositionSet(which);
+    const Classified& classified = Classify(which);
+    for (auto _ : state) {
+        Model_NextStepSolver withSolution;
+        Model_NextStepSolver withoutSolution;
+        std::vector<double> best(positions.size(), 1e300);
+        for (int run = 0; run < TIMING_RUNS; ++run) {
+            for (std::size_t i = 0; i < positions.size(); ++i) {
+                bool solved = false;
+                Model_NextStepSolver& solver = classified.solvable[i] ? withSolution : withoutSolution;
+                best[i] = std::min(best[i], TimedSolve(solver, positions[i], solved));
+            }
+        }
+        std::vector<double> yes;
+        std::vector<double> no;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            (classified.solvable[i] ? yes : no).push_back(best[i]);
+        }
+        state.counters["solvable"] = static_cast<double>(yes.size());
+        state.counters["solvable_median_ms"] = Percentile(yes, 0.5);
+        state.counters["solvable_p99_ms"] = Percentile(yes, 0.99);
+        state.counters["solvable_worst_ms"] = Percentile(yes, 1.0);
+        state.counters["solvable_over_16ms"] =
+            static_cast<double>(std::count_if(yes.begin(), yes.end(), [](double ms) { return ms > 16.0; }));
+        state.counters["solvable_peak_MB"] = static_cast<double>(withSolution.PeakMemoryBytes()) / 1e6;
+        state.counters["unsolvable"] = static_cast<double>(no.size());
+        state.counters["unsolvable_gave_up"] =
+            static_cast<double>(std::count(classified.gaveUp.begin(), classified.gaveUp.end(), true));
+        state.counters["unsolvable_median_ms"] = Percentile(no, 0.5);
+        state.counters["unsolvable_worst_ms"] = Percentile(no, 1.0);
+        state.counters["unsolvable_peak_MB"] = static_cast<double>(withoutSolution.PeakMemoryBytes()) / 1e6;
+    }
+    state.SetLabel(SetName(which));
+}
+BENCHMARK(BM_HintSolver)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Both searches over the whole set in one run (but the positions where the packed search gave up);
+// they must agree on every position.
+void BM_HintSolverVersusStringKeys(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    const int which = static_cast<int>(state.range(0));
+    const auto& positions = PositionSet(which);
+    const Classified& classified = Classify(which);
+    for (auto _ : state) {
+        Model_NextStepSolver solver;
+        NextStepSolverOracle oracle;
+        double packedMs = 0;
+        double stringMs = 0;
+        std::size_t compared = 0;
+        std::size_t disagreements = 0;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            if (classified.gaveUp[i]) {
+                continue;
+            }
+            bool solved = false;
+            bool oracleSolved = false;
+            packedMs += TimedSolve(solver, positions[i], solved);
+            stringMs += TimedSolve(oracle, positions[i], oracleSolved);
+            const bool same = solved == oracleSolved &&
+                              solver.PositionsEntered() == oracle.Visited().size() &&
+                              solver.MoveActionList().size() == oracle.Moves().size() &&
+                              std::equal(solver.MoveActionList().begin(), solver.MoveActionList().end(),
+                                         oracle.Moves().begin(), [](const auto& a, const auto& b) {
+                                             return a.deep == b.deep && a.from == b.from && a.to == b.to &&
+                                                    a.num == b.num && a.color == b.color;
+                                         });
+            disagreements += same ? 0 : 1;
+            ++compared;
+        }
+        state.counters["compared"] = static_cast<double>(compared);
+        state.counters["packed_total_ms"] = packedMs;
+        state.counters["string_total_ms"] = stringMs;
+        state.counters["speed_ratio"] = stringMs / packedMs;
+        state.counters["disagreements"] = static_cast<double>(disagreements);
+        if (disagreements != 0) {
+            state.SkipWithError("the searches disagree");
+        }
+    }
+    state.SetLabel(SetName(which));
+}
+BENCHMARK(BM_HintSolverVersusStringKeys)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
