@@ -366,7 +366,7 @@ void Model_NextStepSolver::ToggleToken(int slot, Token token) {
 // (`to` onto `from`, after the move) flips the same slots. Slot order inside a tube is the
 // string key's: free slots first, then the layers from the top, so layer b (from the bottom)
 // sits b slots before the tube's last slot.
-void Model_NextStepSolver::ToggleMoveInKey(int from, int to, int num) {
+inline void Model_NextStepSolver::ToggleMoveInKey(int from, int to, int num) {
     const auto f = static_cast<std::size_t>(from);
     const auto t = static_cast<std::size_t>(to);
     const Token* source = cells.data() + f * static_cast<std::size_t>(stride);
@@ -428,7 +428,7 @@ void Model_NextStepSolver::RefreshTube(int tube) {
 
 // Moves `num` layers of one colour (a whole run, or the same layers back) one at a time, as
 // StackTransfer does, keeping runs, masks and sorted flags; the key is ToggleMoveInKey's part.
-void Model_NextStepSolver::MoveLayers(int from, int to, int num) {
+inline void Model_NextStepSolver::MoveLayers(int from, int to, int num) {
     const auto f = static_cast<std::size_t>(from);
     const auto t = static_cast<std::size_t>(to);
     Token* source = cells.data() + f * static_cast<std::size_t>(stride);

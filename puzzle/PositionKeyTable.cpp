@@ -26,27 +26,6 @@ void PositionKeyTable::Release() {
     std::vector<std::vector<std::int32_t>>().swap(depthBlocks);
 }
 
-std::uint64_t PositionKeyTable::Hash(const std::uint64_t* key, int words) {
-    std::uint64_t hash = 0x243F6A8885A308D3ull;
-    for (int i = 0; i < words; ++i) {
-        hash = (hash ^ key[i]) * 0x9E3779B97F4A7C15ull;
-        hash ^= hash >> 29;
-    }
-    hash *= 0xD6E8FEB86659FD93ull;
-    hash ^= hash >> 32;
-    return hash;
-}
-
-bool PositionKeyTable::Equal(std::size_t entry, const std::uint64_t* key) const {
-    const std::uint64_t* stored = KeyAt(entry);
-    for (int i = 0; i < keyWords; ++i) {
-        if (stored[i] != key[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Resizes the index to `slotTotal` slots and puts every stored entry back, in entry order.
 void PositionKeyTable::Rebuild(std::size_t slotTotal) {
     // While a larger index is allocated the old one is still held.
@@ -69,9 +48,9 @@ void PositionKeyTable::Rebuild(std::size_t slotTotal) {
 
 std::size_t PositionKeyTable::BytesForNextEntry() const {
     std::size_t bytes = 0;
-    if (count >= growAt && slotCount * 2 > slots.capacity()) {
+    if (count >= growAt && slotCount * GrowthFactor() > slots.capacity()) {
         // The new index, with the old one still held while it is built.
-        bytes += slotCount * 2 * sizeof(std::uint64_t);
+        bytes += slotCount * GrowthFactor() * sizeof(std::uint64_t);
     }
     const std::size_t block = count >> BLOCK_ENTRY_BITS;
     const std::size_t keyBlockWords = BLOCK_ENTRIES * static_cast<std::size_t>(keyWords);
@@ -101,35 +80,25 @@ void PositionKeyTable::Append(const std::uint64_t* key, int depth) {
     ++count;
 }
 
-bool PositionKeyTable::Insert(const std::uint64_t* key, int depth) {
+bool PositionKeyTable::InsertAt(std::size_t slot, std::uint64_t hash, const std::uint64_t* key, int depth) {
     if (exhausted) {
         return false;
     }
-    const std::uint64_t hash = Hash(key, keyWords);
-    const std::uint64_t tag = TagOf(hash);
-    std::size_t mask = slotCount - 1;
-    std::size_t slot = hash & mask;
-    for (;; slot = (slot + 1) & mask) {
-        const std::uint64_t full = slots[slot];
-        if (full == 0) {
-            break;
-        }
-        if ((full & ~ENTRY_MASK) == tag && Equal(full & ENTRY_MASK, key)) {
+    // Only growing the index or starting a block takes memory.
+    if (count >= growAt || (count & (BLOCK_ENTRIES - 1)) == 0) {
+        const std::size_t extra = BytesForNextEntry();
+        if (extra != 0 && MemoryBytes() + extra > byteBudget) {
+            exhausted = true;
             return false;
         }
     }
-    const std::size_t extra = BytesForNextEntry();
-    if (extra != 0 && MemoryBytes() + extra > byteBudget) {
-        exhausted = true;
-        return false;
-    }
     if (count >= growAt) {
-        Rebuild(slotCount * 2);
-        mask = slotCount - 1;
+        Rebuild(slotCount * GrowthFactor());
+        const std::size_t mask = slotCount - 1;
         for (slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
         }
     }
-    slots[slot] = tag | count;
+    slots[slot] = TagOf(hash) | count;
     Append(key, depth);
     return true;
 }

@@ -28,7 +28,18 @@ public:
     // Records `key` with `depth` when it is absent and returns true. Returns false when the key is
     // already present (its recorded depth stays), and also when recording it would exceed the
     // budget, which makes Exhausted() true.
-    bool Insert(const std::uint64_t* key, int depth);
+    bool Insert(const std::uint64_t* key, int depth) {
+        const std::uint64_t hash = Hash(key, keyWords);
+        const std::uint64_t tag = TagOf(hash);
+        const std::size_t mask = slotCount - 1;
+        std::size_t slot = hash & mask;
+        for (std::uint64_t full; (full = slots[slot]) != 0; slot = (slot + 1) & mask) {
+            if ((full & ~ENTRY_MASK) == tag && Equal(full & ENTRY_MASK, key)) {
+                return false;
+            }
+        }
+        return InsertAt(slot, hash, key, depth);
+    }
 
     std::optional<int> Find(const std::uint64_t* key) const;
 
@@ -46,11 +57,20 @@ public:
     std::size_t PeakMemoryBytes() const { return peakBytes; }
 
 private:
-    static constexpr std::size_t MIN_SLOTS = 1u << 12;
+    static constexpr std::size_t MIN_SLOTS = 1u << 8;
     static constexpr int BLOCK_ENTRY_BITS = 14;
     static constexpr std::size_t BLOCK_ENTRIES = std::size_t{1} << BLOCK_ENTRY_BITS;
 
-    static std::uint64_t Hash(const std::uint64_t* key, int words);
+    static std::uint64_t Hash(const std::uint64_t* key, int words) {
+        std::uint64_t hash = 0x243F6A8885A308D3ull;
+        for (int i = 0; i < words; ++i) {
+            hash = (hash ^ key[i]) * 0x9E3779B97F4A7C15ull;
+            hash ^= hash >> 29;
+        }
+        hash *= 0xD6E8FEB86659FD93ull;
+        hash ^= hash >> 32;
+        return hash;
+    }
     // A full slot: a set bit and seven bits of the hash above the entry number, so that most
     // probes of other keys end without reading a stored key. 0 marks a free slot.
     static constexpr int TAG_SHIFT = 56;
@@ -61,7 +81,21 @@ private:
         return keyBlocks[entry >> BLOCK_ENTRY_BITS].data() +
                (entry & (BLOCK_ENTRIES - 1)) * static_cast<std::size_t>(keyWords);
     }
-    bool Equal(std::size_t entry, const std::uint64_t* key) const;
+    bool Equal(std::size_t entry, const std::uint64_t* key) const {
+        const std::uint64_t* stored = KeyAt(entry);
+        for (int i = 0; i < keyWords; ++i) {
+            if (stored[i] != key[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Stores a new key in the free slot `slot` found for it, unless the budget forbids.
+    bool InsertAt(std::size_t slot, std::uint64_t hash, const std::uint64_t* key, int depth);
+    // A small index grows fourfold, so that a request of some thousand positions rebuilds it
+    // only a few times; a large one doubles, so that its memory stays close to what it needs.
+    std::size_t GrowthFactor() const { return slotCount < FAST_GROWTH_SLOTS ? 4 : 2; }
+    static constexpr std::size_t FAST_GROWTH_SLOTS = 1u << 16;
     // Bytes that storing one more entry would add, counting the index's growth.
     std::size_t BytesForNextEntry() const;
     void Append(const std::uint64_t* key, int depth);
