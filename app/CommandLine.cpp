@@ -29,7 +29,36 @@ std::string CommandLine::Usage() {
            "  --start-time TIME     start the local clock at \"yyyy/MM/dd HH:mm:ss\"\n"
            "  --trace               print every bus message sent, as \"msg NAME payload\"\n"
            "  --sample-popup        open the settings popup at start (a look at the popup style)\n"
+           "  --level MODE:...      play one level with the mouse: classic:L, challenge:S:L (season S\n"
+           "                        from 1, level 1 to 100) or guide:L; a won level goes on to the next\n"
            "  --help                show this text\n";
+}
+
+std::optional<CommandLine::LevelChoice> CommandLine::ParseLevel(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t colon = text.find(':', start);
+        parts.push_back(text.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+        if (colon == std::string::npos) {
+            break;
+        }
+        start = colon + 1;
+    }
+    LevelChoice choice;
+    constexpr int MAX_LEVEL = 100000000;
+    if (parts.size() == 2 && (parts[0] == "classic" || parts[0] == "guide")) {
+        choice.mode = parts[0] == "classic" ? Model_Sort::GameMode::CLASSIC : Model_Sort::GameMode::GUIDE;
+        if (ParseInt(parts[1], 1, MAX_LEVEL, choice.level)) {
+            return choice;
+        }
+    } else if (parts.size() == 3 && parts[0] == "challenge") {
+        choice.mode = Model_Sort::GameMode::CHALLENGE;
+        if (ParseInt(parts[1], 1, MAX_LEVEL, choice.season) && ParseInt(parts[2], 1, 100, choice.level)) {
+            return choice;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -58,6 +87,18 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             (arg == "--script" ? line.script : line.startTime) = text;
+        } else if (arg == "--level") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            line.level = ParseLevel(text);
+            if (!line.level) {
+                error =
+                    "--level takes classic:L, challenge:S:L or guide:L (whole numbers from 1; a challenge "
+                    "level up to 100), not \"" +
+                    text + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--sample-popup") {
             line.samplePopup = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -5,7 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/Model_Sort.h"
+
 struct CommandLine {
+    // A level to open at start, played with the real rules: "classic:L", "challenge:S:L" (season
+    // S from 1) or "guide:L".
+    struct LevelChoice {
+        Model_Sort::GameMode mode = Model_Sort::GameMode::CLASSIC;
+        int season = 1;
+        int level = 1;
+    };
+
     bool headless = false;
     bool help = false;
     // Opens the settings popup at start, to look at the game's popup style.
@@ -20,10 +30,13 @@ struct CommandLine {
     std::optional<std::string> startTime;
     // Prints every bus message sent.
     bool trace = false;
+    std::optional<LevelChoice> level;
     int width = 540;
     int height = 960;
 
     // Fills `error` and returns nothing when an option is unknown or its value is bad.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
+    // Reads "classic:L", "challenge:S:L" or "guide:L"; nothing for anything else.
+    static std::optional<LevelChoice> ParseLevel(const std::string& text);
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/LevelPlayHost.h"
 #include "app/ScriptRunner.h"
 #include "app/StartingScene.h"
 #include "engine/AppPaths.h"
@@ -117,6 +118,9 @@ int main(int argc, char** argv) {
     if (line->samplePopup) {
         UIMgr::Instance()->CreatUI<UICtrl_SettingPanel, Base_Controller_UI<UICtrl_SettingPanel>>(
             Model_UI::UIType::POPUP_SETTING, Model_UI::CanvasType::EXPAND);
+    }
+    if (line->level) {
+        LevelPlayHost::Open(*line->level);
     }
     int exitCode = 0;
     if (line->script) {

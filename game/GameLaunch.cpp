@@ -12,6 +12,7 @@
 #include "framework/TimerMgr.h"
 #include "framework/UIMgr.h"
 #include "game/DataMgr.h"
+#include "game/DataMgrPuzzlePlayerData.h"
 #include "game/RemoteConfigCtrl.h"
 
 void GameLaunch::Awake() {
@@ -27,6 +28,7 @@ void GameLaunch::Awake() {
     GameObject* self = GetGameObject();
     self->AddComponent<ResMgr>();
     self->AddComponent<MsgMgr>();
+    DataMgrPuzzlePlayerData::Install();
     self->AddComponent<DataMgr>();
     self->AddComponent<UIMgr>();
     self->AddComponent<LocalizationMgr>();

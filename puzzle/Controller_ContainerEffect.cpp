@@ -1,0 +1,42 @@
+// Playing and tuning the closing burst.
+#include "puzzle/Controller_ContainerEffect.h"
+
+#include "engine/GameObject.h"
+#include "framework/EffectMgr.h"
+#include "puzzle/Model_ContainerEffect.h"
+
+void Controller_ContainerEffect::Init(Vector3 localPosition, const std::string& layerName, int sortingOrder,
+                                      Vector3 localScale, bool isLoop) {
+    RectTransform& rect = GetGameObject()->Transform();
+    rect.SetLocalScale(localScale);
+    rect.SetLocalPosition(localPosition);
+    rect.SetLocalRotation(0);
+    const std::vector<ParticleSystem*>& systems = viewCtrl->ParticleSystems();
+    EffectMgr::SetConfettiEffectSorting(systems, layerName, sortingOrder);
+    EffectMgr::SetConfettiEffectLoopState(systems, isLoop);
+    EffectMgr::SetConfettiEffectPlayState(systems, true);
+}
+
+void Controller_ContainerEffect::StopEffect() {
+    EffectMgr::SetConfettiEffectPlayState(viewCtrl->ParticleSystems(), false);
+}
+
+void Controller_ContainerEffect::SetEffectDataByCapacity(int capacity) {
+    const auto byCapacity = Model_ContainerEffect::CONTAINER_EFFECT_DATA_DICT.find(capacity);
+    if (byCapacity == Model_ContainerEffect::CONTAINER_EFFECT_DATA_DICT.end()) {
+        return;
+    }
+    for (ParticleSystem* system : viewCtrl->ParticleSystems()) {
+        const auto type = Model_ContainerEffect::EFFECT_TYPE_DICT.find(system->GetGameObject()->GetName());
+        if (type == Model_ContainerEffect::EFFECT_TYPE_DICT.end()) {
+            continue;
+        }
+        const auto data = byCapacity->second.find(type->second);
+        if (data == byCapacity->second.end()) {
+            continue;
+        }
+        system->Main().startSpeed =
+            ParticleRange::Between(data->second.mainStartSpeedMin, data->second.mainStartSpeedMax);
+        system->Shape().angle = data->second.shapeAngle;
+    }
+}

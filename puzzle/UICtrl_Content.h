@@ -1,0 +1,67 @@
+// The view of a tube's liquid: the liquid image with its own copy of the theme's content
+// material, the pouring stream with its own copy of the flow material, and the splash. The
+// material parameters written here are what the liquid drawer reads.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Image.h"
+#include "engine/Material.h"
+#include "engine/ParticleSystem.h"
+#include "framework/Base_View_GameElement.h"
+#include "puzzle/ContentLiquidImage.h"
+#include "puzzle/Model_Content.h"
+
+class UICtrl_Content : public Base_View_GameElement {
+public:
+    using LiquidType = Model_Content::LiquidType;
+
+    // Wave, colours, then surface lines.
+    static void SetContentMaterialData(Material& material, LiquidType type, const std::vector<Color>& colors,
+                                       float angle, const std::vector<float>& heights);
+    // Amplitude, angular velocity and frequency: still while idle or filling, rippling while
+    // pouring out.
+    static void SetMaterialWave(Material& material, LiquidType type);
+    static void SetMaterialColors(Material& material, const std::vector<Color>& colors);
+    // One surface line per filled slot from the bottom: each leaves exactly the slots' summed
+    // height of the unit square below it at the tilt `angle` (degrees).
+    static void SetMaterialLine(Material& material, float angle, const std::vector<float>& heights);
+
+    // Absent materials (a theme whose assets failed to load) become empty ones: the liquid then
+    // still has colours and lines, only no look of its own.
+    void InitLiquid(const Material* content, const Material* flow, float ratio);
+    void InitContentMaterial(const Material* content);
+    // A new theme's material that keeps the surface, waves and colours of the current one.
+    void ChangeContentMaterial(const Material* content);
+    void InitFlowMaterial(const Material* flow);
+    void SetFlowHeight(float height);
+    void SetFlowColor(Color color);
+    void SetBloomState(bool isEnable);
+    void SetBloomColor(Color color);
+    void SetBloomLocalPosition(Vector3 localPosition);
+    std::vector<ParticleSystem*> GetBloomParticleSystem() const;
+
+    Material* ContentMaterial() const { return contentMaterial.get(); }
+    Material* FlowMaterial() const { return flowMaterial.get(); }
+    ContentLiquidImage* ContentImage() const { return contentImage; }
+    Image* FlowImage() const { return flowImage; }
+    float HeightRatio() const { return heightRatio; }
+
+protected:
+    void Awake() override;
+
+private:
+    void ScaleEffectTexture();
+
+    GameObject* contentImageTrans = nullptr;
+    ContentLiquidImage* contentImage = nullptr;
+    std::shared_ptr<Material> contentMaterial;
+    GameObject* flowImageRectTrans = nullptr;
+    Image* flowImage = nullptr;
+    std::shared_ptr<Material> flowMaterial;
+    GameObject* bloomTrans = nullptr;
+    ParticleSystem* bloomPS = nullptr;
+    float heightRatio = 1;
+};
