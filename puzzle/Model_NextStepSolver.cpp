@@ -267,6 +267,7 @@ bool Model_NextStepSolver::PrepareSearch() {
     receiverOf.assign(tubes, NOT_RECEIVING);
     receiverMask.assign(colorOfToken.size(), 0);
     emptyMask = 0;
+    nonEmptyMask = 0;
     sortedTube.assign(tubes, 1);
     unsortedCount = 0;
     bottomSlots.resize(tubes);
@@ -391,6 +392,8 @@ inline void Model_NextStepSolver::SetTubeState(int tube, int size, int run) {
     sizes[t] = size;
     runs[t] = run;
     tops[t] = top;
+    const std::uint64_t tubeBit = std::uint64_t{1} << tube;
+    nonEmptyMask = size > 0 ? (nonEmptyMask | tubeBit) : (nonEmptyMask & ~tubeBit);
     const int member = size >= caps[t] ? NOT_RECEIVING : (size == 0 ? EMPTY_RECEIVER : top);
     if (member != receiverOf[t]) {
         const std::uint64_t bit = std::uint64_t{1} << tube;
@@ -462,17 +465,18 @@ bool Model_NextStepSolver::Search(int deep) {
     if (unsortedCount == 0) {
         return true;
     }
-    for (int from = 0; from < tubeCount; ++from) {
-        const int fromSize = sizes[static_cast<std::size_t>(from)];
-        if (fromSize == 0) {
+    for (std::uint64_t sources = nonEmptyMask; sources != 0; sources &= sources - 1) {
+        const int from = std::countr_zero(sources);
+        const Token top = tops[static_cast<std::size_t>(from)];
+        std::uint64_t receivers = (receiverMask[top] | emptyMask) & ~(std::uint64_t{1} << from);
+        if (receivers == 0) {
             continue;
         }
-        const Token top = tops[static_cast<std::size_t>(from)];
+        const int fromSize = sizes[static_cast<std::size_t>(from)];
         const int run = runs[static_cast<std::size_t>(from)];
         const int capFrom = caps[static_cast<std::size_t>(from)];
         const bool singleColor = run == fromSize;
         const int total = totalsByToken[top];
-        std::uint64_t receivers = (receiverMask[top] | emptyMask) & ~(std::uint64_t{1} << from);
         while (receivers != 0) {
             const int to = std::countr_zero(receivers);
             receivers &= receivers - 1;

@@ -165,6 +165,7 @@ private:
     std::vector<int> receiverOf;
     std::vector<std::uint64_t> receiverMask;
     std::uint64_t emptyMask = 0;
+    std::uint64_t nonEmptyMask = 0;  // the tubes that can be poured from
     std::vector<std::uint8_t> sortedTube;
     std::vector<int> bottomSlots;  // key slot of each tube's bottom layer (its last slot)
     std::vector<int> totalsByToken;
