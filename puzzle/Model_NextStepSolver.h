@@ -22,7 +22,7 @@ public:
     // The deepest search level that is still expanded.
     static constexpr int DFS_MAX_DEEP = 100;
     // Positions beyond these sizes are refused (no solution, with a warning): shipped levels stay
-    // far below them, and they bound the memory a broken map can ask for.
+    // far below them. The search keeps sets of tubes in 64-bit masks.
     static constexpr int MAX_CONTAINER_NUM = 64;
     static constexpr int MAX_CONTAINER_CAPACITY = 64;
 
@@ -108,8 +108,9 @@ public:
     void SimplifySolveResult(std::vector<MoveAction>& list);
 
     // The search stops, without a solution, when its visited positions would need more memory
-    // than this: a position from a real level needs a few thousand at most, while a broken or
-    // hostile one can reach many millions. SearchBudgetExhausted() tells whether the last search stopped so.
+    // than `bytes` (PositionKeyTable::DEFAULT_BYTE_BUDGET unless set): a position from a shipped
+    // level needs a few thousand positions at most, while a broken or contrived one can reach
+    // many millions. SearchBudgetExhausted() tells whether the last search stopped so.
     void SetSearchByteBudget(std::size_t bytes) { visitedMapDict.SetByteBudget(bytes); }
     bool SearchBudgetExhausted() const { return visitedMapDict.Exhausted(); }
 
