@@ -12,10 +12,8 @@
 
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 SDL_Color ToSdl(Color c, Color tint) {
-    return {Channel(c.r * tint.r), Channel(c.g * tint.g), Channel(c.b * tint.b), Channel(c.a * tint.a)};
+    return Graphic::ToSdlColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
 }
 
 float Fraction(const Material* material, const char* name, float fallback) {

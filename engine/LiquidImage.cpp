@@ -17,10 +17,8 @@ namespace {
 
 constexpr float TWO_PI = 6.28318530717959f;
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 SDL_Color ToSdl(Color c, Color tint, float alpha = 1) {
-    return {Channel(c.r * tint.r), Channel(c.g * tint.g), Channel(c.b * tint.b), Channel(c.a * tint.a * alpha)};
+    return Graphic::ToSdlColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha});
 }
 
 // Damaged parameters are reported once per kind, not every frame.

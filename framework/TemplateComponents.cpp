@@ -8,10 +8,14 @@
 #include "engine/CanvasScaler.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/EventTrigger.h"
+#include "engine/FlowImage.h"
 #include "engine/GameObject.h"
 #include "engine/JsonFieldReader.h"
 #include "engine/Image.h"
+#include "engine/LiquidImage.h"
 #include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/MaterialTextures.h"
 #include "engine/ParticleDrawer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ParticleSystemRenderer.h"
@@ -91,9 +95,50 @@ Component* MakeText(GameObject& object, const nlohmann::json& fields) {
     return text;
 }
 
+// A template's material is the asset's own copy: drawers' parameters change per object.
+std::shared_ptr<Material> MaterialCopy(const nlohmann::json& fields) {
+    const std::string key = Value<std::string>(fields, "material", "");
+    if (key.empty()) {
+        return nullptr;
+    }
+    const std::shared_ptr<Material> asset = ResMgr::Instance()->GetAssetCache<Material>(key);
+    return asset != nullptr ? std::make_shared<Material>(*asset) : nullptr;
+}
+
+void ReadTintAndSprite(Image& image, const nlohmann::json& fields) {
+    const std::string sprite = Value<std::string>(fields, "sprite", "");
+    if (!sprite.empty()) {
+        image.SetSprite(ResMgr::Instance()->GetAssetCache<Sprite>(sprite));
+    }
+    Color color = image.GetColor();
+    if (fields.contains("color") && JsonFieldReader::ParseColor(fields["color"], color)) {
+        image.SetColor(color);
+    }
+    image.SetRaycastTarget(Value(fields, "raycastTarget", false));
+}
+
+Component* MakeLiquidImage(GameObject& object, const nlohmann::json& fields) {
+    auto* image = object.AddComponent<LiquidImage>();
+    ReadTintAndSprite(*image, fields);
+    image->SetBottomRadius(std::clamp(Value(fields, "bottomRadius", 0.5f), 0.0f, 0.5f));
+    image->SetMaterial(MaterialCopy(fields));
+    return image;
+}
+
+Component* MakeFlowImage(GameObject& object, const nlohmann::json& fields) {
+    auto* image = object.AddComponent<FlowImage>();
+    ReadTintAndSprite(*image, fields);
+    image->SetMaterial(MaterialCopy(fields));
+    return image;
+}
+
 }  // namespace
 
 void TemplateComponents::Register() {
+    MaterialTextures::SetResolver(
+        [](const std::string& key) { return ResMgr::Instance()->GetAssetCache<Sprite>(key); });
+    ComponentRegistry::Register("LiquidImage", MakeLiquidImage);
+    ComponentRegistry::Register("FlowImage", MakeFlowImage);
     ParticleDrawer::SetSpriteResolver(
         [](const std::string& key) { return ResMgr::Instance()->GetAssetCache<Sprite>(key); });
     ComponentRegistry::Register("Image", MakeImage);

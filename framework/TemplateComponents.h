@@ -9,6 +9,9 @@
 //   EventTrigger:   (no fields; entries are added by code)
 //   ScrollRect:     content (path of the content node below the scroll view)
 //   ParticleSystem, ParticleSystemRenderer: their own fields
+//   LiquidImage:    material (key; the object gets its own copy), sprite (key, the empty inside),
+//                   color, bottomRadius (0..0.5 widths, 0.5), raycastTarget (default false)
+//   FlowImage:      material (key, own copy), color, raycastTarget (default false)
 // Colours are "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] in 0..1.
 #pragma once
 
