@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/LevelPlayHost.h"
+#include "app/ScriptPuzzleCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/StartingScene.h"
 #include "engine/AppPaths.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (line->script) {
         ScriptRunner runner(engine, std::cout);
+        ScriptPuzzleCommands::Install(runner);
         if (*line->script == "-") {
             exitCode = runner.Run(std::cin, "stdin");
         } else {

@@ -36,7 +36,7 @@ public:
         } else if constexpr (std::is_same_v<T, std::string>) {
             return "\"" + value + "\"";
         } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<GameObject, std::remove_pointer_t<T>>) {
-            return value != nullptr ? "node " + value->GetName() : "node none";
+            return value != nullptr ? "node " + DescribeNode(*value) : "node none";
         } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Component, std::remove_pointer_t<T>>) {
             return TypeName<std::remove_cv_t<std::remove_pointer_t<T>>>() + " " +
                    (value != nullptr && value->GetGameObject() != nullptr ? DescribeNode(*value->GetGameObject())

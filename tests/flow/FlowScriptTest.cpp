@@ -4,6 +4,7 @@
 //   = TEXT                 an output line equal to TEXT, after the previous match
 //   state PATH = JSON      the first state line (a JSON object) at or after the previous match
 //                          has JSON at PATH (a.b.0.c); several checks may look at one line
+//   state@N PATH = JSON    the N-th state line of the run (from 1) has JSON at PATH
 //   exit N                 the run's exit code (0 when not given)
 //   # ...                  a comment
 #include <gtest/gtest.h>
@@ -123,6 +124,23 @@ TEST_P(FlowScript, OutputMatchesItsExpectations) {
             const std::string wanted = check.substr(2);
             for (; next < run.lines.size() && !found; ++next) {
                 found = run.lines[next] == wanted;
+            }
+        } else if (check.rfind("state@", 0) == 0) {
+            const std::size_t space = check.find(' ');
+            const std::size_t equals = check.find(" = ");
+            ASSERT_TRUE(space != std::string::npos && equals != std::string::npos) << "bad check: " << check;
+            const int wantedIndex = std::stoi(check.substr(6, space - 6));
+            const std::string path = check.substr(space + 1, equals - space - 1);
+            const nlohmann::json wanted = nlohmann::json::parse(check.substr(equals + 3));
+            int seen = 0;
+            for (const std::string& line : run.lines) {
+                const nlohmann::json state = nlohmann::json::parse(line, nullptr, false);
+                if (state.is_object() && ++seen == wantedIndex) {
+                    const nlohmann::json* value = AtPath(state, path);
+                    found = value != nullptr && *value == wanted;
+                    EXPECT_TRUE(found) << check << "\n  got: " << (value != nullptr ? value->dump() : "nothing");
+                    break;
+                }
             }
         } else if (check.rfind("state ", 0) == 0) {
             const std::size_t equals = check.find(" = ");
