@@ -1,9 +1,11 @@
 // A trace of the bus: when a sink is set, every message sent is reported as one line,
 // "msg NAME" and a short form of its payload, in send order (nested sends included). Scripts
-// and tests use it to see what a change does to the game's conversation.
+// and tests use it to see what a change does to the game's conversation. A payload type can
+// give its own short form with a `std::string TraceText() const` member.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -27,7 +29,11 @@ public:
 
     template <class T>
     static std::string Describe(const T& value) {
-        if constexpr (std::is_same_v<T, bool>) {
+        if constexpr (requires { value.TraceText(); }) {
+            return value.TraceText();
+        } else if constexpr (IsOptional<T>::value) {
+            return value.has_value() ? Describe(*value) : std::string("none");
+        } else if constexpr (std::is_same_v<T, bool>) {
             return value ? "true" : "false";
         } else if constexpr (std::is_enum_v<T>) {
             return std::to_string(static_cast<long long>(value));
@@ -47,6 +53,11 @@ public:
     }
 
 private:
+    template <class T>
+    struct IsOptional : std::false_type {};
+    template <class T>
+    struct IsOptional<std::optional<T>> : std::true_type {};
+
     // A node by name and its place among its siblings, so that tubes of one name differ.
     static std::string DescribeNode(const GameObject& node) {
         return node.GetName() + "#" + std::to_string(node.GetSiblingIndex());

@@ -49,6 +49,8 @@ public:
         int fromIndex = 0;
         int toIndex = 0;
         bool operator==(const SolveResult&) const = default;
+        // How the message trace shows a hint.
+        std::string TraceText() const { return std::to_string(fromIndex) + " -> " + std::to_string(toIndex); }
     };
 
     // Public so that tools can run solvers side by side; the game uses Instance().
