@@ -19,6 +19,7 @@
 #include "engine/LocalClock.h"
 #include "engine/Log.h"
 #include "framework/MsgTrace.h"
+#include "game/DataMgr.h"
 #include "game/StoredDateTime.h"
 #include "framework/Model_UI.h"
 #include "framework/Base_Controller_UI.h"
@@ -122,6 +123,9 @@ int main(int argc, char** argv) {
     }
     if (line->level) {
         LevelPlayHost::Open(*line->level);
+    } else if (!line->samplePopup) {
+        // Without a choice the player goes on with the classic level they reached last time.
+        LevelPlayHost::Open({Model_Sort::GameMode::CLASSIC, 1, DataMgr::Instance()->ClassicLevel()});
     }
     int exitCode = 0;
     if (line->script) {
