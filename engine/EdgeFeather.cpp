@@ -124,8 +124,25 @@ void EdgeFeather::AppendConvex(const std::vector<Vector2>& points, const std::ve
         vertices.push_back({{inner.x, inner.y}, solid, UvAt(toUv, inner)});
         vertices.push_back({{outer.x, outer.y}, clear, UvAt(toUv, outer)});
     }
-    for (int i = 1; i + 1 < n; ++i) {
-        indices.insert(indices.end(), {base, base + 2 * i, base + 2 * (i + 1)});
+    // The solid part fans out from its centre: the software renderer draws two triangles that
+    // make an upright rectangle as a whole-pixel rect instead, which drops a row where two
+    // such rects meet at some sub-pixel heights.
+    Vector2 centre{0, 0};
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    for (int i = 0; i < n; ++i) {
+        const SDL_Vertex& inner = vertices[static_cast<std::size_t>(base + 2 * i)];
+        centre += Vector2(inner.position.x, inner.position.y);
+        r += inner.color.r;
+        g += inner.color.g;
+        b += inner.color.b;
+        a += inner.color.a;
+    }
+    centre = centre / static_cast<float>(n);
+    const auto average = [n](Uint32 sum) { return static_cast<Uint8>((sum + static_cast<Uint32>(n) / 2) / static_cast<Uint32>(n)); };
+    const int middle = static_cast<int>(vertices.size());
+    vertices.push_back({{centre.x, centre.y}, {average(r), average(g), average(b), average(a)}, UvAt(toUv, centre)});
+    for (int i = 0; i < n; ++i) {
+        indices.insert(indices.end(), {middle, base + 2 * i, base + 2 * ((i + 1) % n)});
     }
     if (!anyRim) {
         return;

@@ -66,23 +66,31 @@ void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2
     const float us[4] = {0, border.left / native.x, 1 - border.right / native.x, 1};
     const float vs[4] = {0, border.top / native.y, 1 - border.bottom / native.y, 1};
     const SDL_Color c = ToSdlColor(drawn);
-    SDL_Vertex vertices[16];
+    // Each cell fans out from a centre vertex: the software renderer draws a cell given as two
+    // triangles as a whole-pixel rect, and neighbouring rects then miss a row or column between
+    // them at some sub-pixel positions.
+    SDL_Vertex vertices[25];
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             const Vector2 p = toPixels.Apply({xs[column], ys[row]});
             vertices[row * 4 + column] = {{p.x, p.y}, c, {us[column], vs[row]}};
         }
     }
-    int indices[54];
+    int indices[108];
     int n = 0;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const int topLeft = row * 4 + column;
-            const int quad[6] = {topLeft, topLeft + 1, topLeft + 5, topLeft, topLeft + 5, topLeft + 4};
-            for (int index : quad) {
-                indices[n++] = index;
+            const int centre = 16 + row * 3 + column;
+            const Vector2 p = toPixels.Apply({(xs[column] + xs[column + 1]) / 2, (ys[row] + ys[row + 1]) / 2});
+            vertices[centre] = {{p.x, p.y}, c, {(us[column] + us[column + 1]) / 2, (vs[row] + vs[row + 1]) / 2}};
+            const int corners[5] = {topLeft, topLeft + 1, topLeft + 5, topLeft + 4, topLeft};
+            for (int k = 0; k < 4; ++k) {
+                indices[n++] = centre;
+                indices[n++] = corners[k];
+                indices[n++] = corners[k + 1];
             }
         }
     }
-    SDL_RenderGeometry(renderer, texture, vertices, 16, indices, 54);
+    SDL_RenderGeometry(renderer, texture, vertices, 25, indices, 108);
 }

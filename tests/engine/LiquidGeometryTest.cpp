@@ -200,9 +200,10 @@ TEST(EdgeFeather, RimsFollowTheirEdgesAndEndOnSharedOnes) {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     EdgeFeather::AppendConvex(points, rims, {SDL_Color{10, 20, 30, 255}}, 2, nullptr, vertices, indices);
-    ASSERT_EQ(vertices.size(), 8u);
-    // Two fan triangles and three rim quads: the shared edge has none.
-    EXPECT_EQ(indices.size(), 2u * 3u + 3u * 6u);
+    ASSERT_EQ(vertices.size(), 9u);
+    // Four triangles around the centre and three rim quads: the shared edge has none.
+    EXPECT_EQ(indices.size(), 4u * 3u + 3u * 6u);
+    EXPECT_NEAR(vertices[8].position.x, 5.5f, 1e-4);
     // Corner (10, 0): between the shared top edge and the outward right edge the solid corner
     // stays put and the rim reaches 2 px out along the top edge's line.
     EXPECT_NEAR(vertices[2].position.x, 10, 1e-4);
