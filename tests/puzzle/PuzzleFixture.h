@@ -30,6 +30,8 @@ protected:
         AppPaths::SetDataDir(POURLUME_DEFAULT_DATA_DIR);
         AppPaths::SetUserDir(user.Path());
         TemplateComponents::Register();
+        // Nothing here looks at pixels; frames skip drawing so the fixed clock runs fast.
+        engine.onDraw = [](SDL_Renderer*) {};
         auto data = std::make_unique<LocalPuzzlePlayerData>();
         player = data.get();
         PuzzlePlayerData::Install(std::move(data));
