@@ -65,7 +65,6 @@ void Controller_Container::Init(Vector3 localPosition, const ContainerMap& conta
     viewCtrl->SetLocalPosition(localPosition);
     viewCtrl->SetLocalRotation(0);
     viewCtrl->SetRectSize(Model_MapInfo::MapArrange::GetContainerRectSize(capacity), scale);
-    viewCtrl->SetContainerShape(capacity);
     viewCtrl->SetContainerImageTransparency();
     viewCtrl->SetContainerFadeIn(fadeInDelayTime, Model_Container::FADE_IN_TIME);
     viewCtrl->SetContainerCanvasSorting(SORTING_LAYER, CONTAINER_ORDER);

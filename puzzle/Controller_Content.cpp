@@ -35,7 +35,7 @@ void Controller_Content::Init(const std::vector<ColorData>& colorDataStack, int 
     self->Transform().SetLocalRotation(0);
     self->Transform().SetSizeDelta({rectSize.width, rectSize.height});
     LocalLayout::SetPivotLocalPosition(self, localPosition);
-    if (ContentLiquidImage* image = viewCtrl->ContentImage()) {
+    if (LiquidImage* image = viewCtrl->ContentImage()) {
         image->SetSprite(
             Model_Content::Instance()->GetShapeSprite(Model_Content::ShapeType::TYPE_1, capacity));
     }

@@ -9,7 +9,6 @@
 #include "framework/EffectMgr.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
-#include "framework/ResMgr.h"
 #include "puzzle/Controller_Container.h"
 #include "puzzle/LocalLayout.h"
 
@@ -87,24 +86,6 @@ void UICtrl_Container::SetRectSize(RectSize rectSize, float scale) {
         const Vector3 half{0, REMINDER_MOVE_DISTANCE / 2, 0};
         remindArrowUpLocalPosition = remindArrowInitLocalPosition + half;
         remindArrowDownLocalPosition = remindArrowInitLocalPosition - half;
-    }
-}
-
-std::string UICtrl_Container::BodySpritePath(int capacity) {
-    return "GameElement/Sprite/Container/ContainerBody_C" + std::to_string(capacity) + ".png";
-}
-
-std::string UICtrl_Container::HighlightSpritePath(int capacity) {
-    return "GameElement/Sprite/Container/ContainerHighlight_C" + std::to_string(capacity) + ".png";
-}
-
-void UICtrl_Container::SetContainerShape(int capacity) {
-    ResMgr* resources = ResMgr::Instance();
-    if (defaultImage != nullptr) {
-        defaultImage->SetSprite(resources->GetAssetCache<Sprite>(BodySpritePath(capacity)));
-    }
-    if (highlightImage != nullptr) {
-        highlightImage->SetSprite(resources->GetAssetCache<Sprite>(HighlightSpritePath(capacity)));
     }
 }
 

@@ -30,11 +30,6 @@ public:
     // Sizes the outline and scales the tube; the cap goes to its open place above the tube and
     // the arrow's three places are taken from where it rests.
     void SetRectSize(RectSize rectSize, float scale);
-    // The body and glow drawn for a tube of that capacity (one picture per capacity, so the
-    // round bottom keeps its shape at every height).
-    void SetContainerShape(int capacity);
-    static std::string BodySpritePath(int capacity);
-    static std::string HighlightSpritePath(int capacity);
     void SetLocalScale(float scale);
     // The tube's bottom centre in its parent, measured from the parent's pivot.
     void SetLocalPosition(Vector3 localPosition);

@@ -25,14 +25,17 @@ void UICtrl_Content::Awake() {
     Base_View_GameElement::Awake();
     contentImageTrans = GetViewObj("IMG_Content");
     if (contentImageTrans != nullptr) {
-        contentImage = contentImageTrans->GetComponent<ContentLiquidImage>();
+        contentImage = contentImageTrans->GetComponent<LiquidImage>();
         if (contentImage == nullptr) {
-            contentImage = contentImageTrans->AddComponent<ContentLiquidImage>();
+            contentImage = contentImageTrans->AddComponent<LiquidImage>();
         }
     }
     flowImageRectTrans = GetViewObj("IMG_Flow");
     if (flowImageRectTrans != nullptr) {
-        flowImage = flowImageRectTrans->GetComponent<Image>();
+        flowImage = flowImageRectTrans->GetComponent<::FlowImage>();
+        if (flowImage == nullptr) {
+            flowImage = flowImageRectTrans->AddComponent<::FlowImage>();
+        }
     }
     bloomTrans = GetViewObj("TubeBloom");
     if (bloomTrans != nullptr) {
@@ -154,6 +157,7 @@ void UICtrl_Content::InitFlowMaterial(const Material* flow) {
     flowMaterial->SetColor("_Color", previous);
     if (flowImage != nullptr) {
         flowImage->SetColor(previous);
+        flowImage->SetMaterial(flowMaterial);
     }
 }
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/Color.h"
-#include "engine/Image.h"
+#include "engine/FlowImage.h"
+#include "engine/LiquidImage.h"
 #include "engine/Material.h"
 #include "engine/ParticleSystem.h"
 #include "framework/Base_View_GameElement.h"
-#include "puzzle/ContentLiquidImage.h"
 #include "puzzle/Model_Content.h"
 
 class UICtrl_Content : public Base_View_GameElement {
@@ -45,8 +45,8 @@ public:
 
     Material* ContentMaterial() const { return contentMaterial.get(); }
     Material* FlowMaterial() const { return flowMaterial.get(); }
-    ContentLiquidImage* ContentImage() const { return contentImage; }
-    Image* FlowImage() const { return flowImage; }
+    LiquidImage* ContentImage() const { return contentImage; }
+    ::FlowImage* FlowImage() const { return flowImage; }
     float HeightRatio() const { return heightRatio; }
 
 protected:
@@ -56,10 +56,10 @@ private:
     void ScaleEffectTexture();
 
     GameObject* contentImageTrans = nullptr;
-    ContentLiquidImage* contentImage = nullptr;
+    LiquidImage* contentImage = nullptr;
     std::shared_ptr<Material> contentMaterial;
     GameObject* flowImageRectTrans = nullptr;
-    Image* flowImage = nullptr;
+    ::FlowImage* flowImage = nullptr;
     std::shared_ptr<Material> flowMaterial;
     GameObject* bloomTrans = nullptr;
     ParticleSystem* bloomPS = nullptr;
