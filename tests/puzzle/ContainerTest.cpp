@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "framework/ObjectPoolMgr.h"
 #include "puzzle/Controller_Container.h"
 #include "puzzle/Controller_ContainerEffect.h"
@@ -329,6 +330,58 @@ TEST_F(ContainerTest, APouringTubeKeepsItsLipOnTheReceiverAndTiltsAsItEmpties) {
     ASSERT_TRUE(home);
     EXPECT_EQ(source->ViewCtrl()->GetLocalPosition(), Vector3(-200, 0, 0));
     EXPECT_FLOAT_EQ(source->ViewCtrl()->GetLocalRotation(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Effects
+
+TEST_F(ContainerTest, TallerTubesThrowTheirBurstFasterInANarrowerCone) {
+    Controller_ContainerEffect* effect = nullptr;
+    UICtrl_ContainerEffect* view = nullptr;
+    ObjectPoolMgr::Instance()->GetObjWithComponent("GUI/Prefab/Effect/ContainerFinishedEffect",
+                                                   "ContainerFinishedEffect", nullptr, effect, view);
+    ASSERT_NE(effect, nullptr);
+    const auto tuned = [view](const std::string& name) -> ParticleSystem* {
+        for (ParticleSystem* system : view->ParticleSystems()) {
+            if (system->GetGameObject()->GetName() == name) {
+                return system;
+            }
+        }
+        return nullptr;
+    };
+    ParticleSystem* confetti = tuned("ConfettiMain");
+    ParticleSystem* streamers = tuned("Streamers");
+    ASSERT_NE(confetti, nullptr);
+    ASSERT_NE(streamers, nullptr);
+    effect->SetEffectDataByCapacity(3);
+    EXPECT_EQ(confetti->Main().startSpeed, ParticleRange::Between(5000, 8000));
+    EXPECT_EQ(streamers->Main().startSpeed, ParticleRange::Between(5000, 8000));
+    EXPECT_FLOAT_EQ(confetti->Shape().angle, 8);
+    effect->SetEffectDataByCapacity(8);
+    EXPECT_EQ(confetti->Main().startSpeed, ParticleRange::Between(8000, 11000));
+    EXPECT_EQ(streamers->Main().startSpeed, ParticleRange::Between(8000, 14000));
+    EXPECT_FLOAT_EQ(streamers->Shape().angle, 4);
+    effect->SetEffectDataByCapacity(9);  // no tuning: as it was
+    EXPECT_EQ(streamers->Main().startSpeed, ParticleRange::Between(8000, 14000));
+    effect->Init({0, 0, 0}, "UI", 5, Vector3::One(), false);
+    EXPECT_TRUE(confetti->IsPlaying());
+    EXPECT_FALSE(confetti->Main().loop);
+}
+
+TEST_F(ContainerTest, BubblesAreTunedForTheCapacityAndStayOffUntilTheTubeCloses) {
+    Controller_Container* tube = MakeTube({Tube(8, {1, 2})}, 0);
+    GameObject* bubbles = tube->GetGameObject()->FindChild("Bubble/Bubble");
+    ASSERT_NE(bubbles, nullptr);
+    const ParticleSystem* system = bubbles->GetComponent<ParticleSystem>();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->Main().startLifetime, ParticleRange::Between(3.0f, 6.0f));
+    EXPECT_EQ(system->Main().startSpeed, ParticleRange::Between(70, 135));
+    EXPECT_EQ(system->Main().startSize, ParticleRange::Between(10, 20));
+    EXPECT_FLOAT_EQ(system->Shape().angle, 0.05f);
+    EXPECT_FALSE(tube->ViewCtrl()->BubbleState());
 }
 
 }  // namespace

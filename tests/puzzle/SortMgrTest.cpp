@@ -9,6 +9,7 @@
 #include "puzzle/Controller_Container.h"
 #include "puzzle/Controller_Content.h"
 #include "puzzle/Controller_GameEffect.h"
+#include "puzzle/NextStepSolverMgr.h"
 #include "tests/puzzle/PuzzleFixture.h"
 
 namespace {
@@ -458,6 +459,28 @@ TEST_F(SortMgrTest, AChosenThemeRedrawsTheLevelButNotAHiddenLayerLevel) {
     player->usingContentTheme = Model_Content::ThemeType::TYPE_5;
     MsgMgr::Instance()->Send(Model_Message::UI::ON_THEME_PANEL_EXIT_WITH_CONTENT_THEME_CHOSEN);
     EXPECT_EQ(At(0)->ContentCtrl()->GetThemeType(), Model_Content::ThemeType::TYPE_1);
+}
+
+TEST_F(SortMgrTest, AutomaticPlayTapsTheWholeSolutionAndWinsTheLevel) {
+    Play({Level({Tube(4, {1, 2, 1, 2}), Tube(4, {2, 1, 2, 1}), Tube(4, {}), Tube(4, {})}), OnePourLevel()});
+    TakeTrace();
+    NextStepSolverMgr::Instance()->AutoSolveStart(sort->ContainerCtrlList(), 0.5f, 1.6f);
+    EXPECT_TRUE(NextStepSolverMgr::Instance()->IsAutoSolving());
+    const int steps = static_cast<int>(Model_NextStepSolver::Instance()->MoveActionList().size());
+    ASSERT_GT(steps, 0);
+    engine.StepSeconds(0.45);
+    EXPECT_FALSE(Has(TakeTrace(), "ON_CONTAINER_CLICK"));
+    StepUntil([this] { return sort->IsLevelEnding(); }, 30);
+    EXPECT_TRUE(sort->IsLevelEnding());
+    const auto sent = TakeTrace();
+    // Each pour is two taps and the hint of the pour just made.
+    EXPECT_EQ(Count(sent, "ON_CONTAINER_CLICK"), 2 * steps);
+    EXPECT_EQ(Count(sent, "ON_PROP_PRE_STEP_LIST_ADDED"), steps);
+    EXPECT_EQ(Count(sent, "ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NORMAL_RESULT"), steps);
+    // A sorted position gives automatic play nothing to do.
+    StepUntil([this] { return !sort->IsLevelEnding(); });
+    NextStepSolverMgr::Instance()->AutoSolveStart({}, 0, 0);
+    EXPECT_FALSE(NextStepSolverMgr::Instance()->IsAutoSolving());
 }
 
 TEST_F(SortMgrTest, ABrokenMapSetStartsAnEmptyLevelWithALogLine) {
