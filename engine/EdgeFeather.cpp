@@ -124,25 +124,46 @@ void EdgeFeather::AppendConvex(const std::vector<Vector2>& points, const std::ve
         vertices.push_back({{inner.x, inner.y}, solid, UvAt(toUv, inner)});
         vertices.push_back({{outer.x, outer.y}, clear, UvAt(toUv, outer)});
     }
-    // The solid part fans out from its centre: the software renderer draws two triangles that
-    // make an upright rectangle as a whole-pixel rect instead, which drops a row where two
-    // such rects meet at some sub-pixel heights.
-    Vector2 centre{0, 0};
-    Uint32 r = 0, g = 0, b = 0, a = 0;
-    for (int i = 0; i < n; ++i) {
-        const SDL_Vertex& inner = vertices[static_cast<std::size_t>(base + 2 * i)];
-        centre += Vector2(inner.position.x, inner.position.y);
-        r += inner.color.r;
-        g += inner.color.g;
-        b += inner.color.b;
-        a += inner.color.a;
-    }
-    centre = centre / static_cast<float>(n);
-    const auto average = [n](Uint32 sum) { return static_cast<Uint8>((sum + static_cast<Uint32>(n) / 2) / static_cast<Uint32>(n)); };
-    const int middle = static_cast<int>(vertices.size());
-    vertices.push_back({{centre.x, centre.y}, {average(r), average(g), average(b), average(a)}, UvAt(toUv, centre)});
-    for (int i = 0; i < n; ++i) {
-        indices.insert(indices.end(), {middle, base + 2 * i, base + 2 * ((i + 1) % n)});
+    if (n > 4) {
+        // Across the shape from both ends at once: slices that span the piece, not thin wedges,
+        // so the renderer's coarse texture steps stay even inside a round bottom.
+        int left = 0;
+        int right = n - 1;
+        bool fromLeft = true;
+        while (right - left >= 2) {
+            if (fromLeft) {
+                indices.insert(indices.end(), {base + 2 * left, base + 2 * (left + 1), base + 2 * right});
+                ++left;
+            } else {
+                indices.insert(indices.end(), {base + 2 * left, base + 2 * (right - 1), base + 2 * right});
+                --right;
+            }
+            fromLeft = !fromLeft;
+        }
+    } else {
+        // Three or four corners fan out from the centre: the software renderer draws two
+        // triangles that make an upright rectangle as a whole-pixel rect instead, which drops a
+        // row where two such rects meet at some sub-pixel heights.
+        Vector2 centre{0, 0};
+        Uint32 r = 0, g = 0, b = 0, a = 0;
+        for (int i = 0; i < n; ++i) {
+            const SDL_Vertex& inner = vertices[static_cast<std::size_t>(base + 2 * i)];
+            centre += Vector2(inner.position.x, inner.position.y);
+            r += inner.color.r;
+            g += inner.color.g;
+            b += inner.color.b;
+            a += inner.color.a;
+        }
+        centre = centre / static_cast<float>(n);
+        const auto average = [n](Uint32 sum) {
+            return static_cast<Uint8>((sum + static_cast<Uint32>(n) / 2) / static_cast<Uint32>(n));
+        };
+        const int middle = static_cast<int>(vertices.size());
+        vertices.push_back(
+            {{centre.x, centre.y}, {average(r), average(g), average(b), average(a)}, UvAt(toUv, centre)});
+        for (int i = 0; i < n; ++i) {
+            indices.insert(indices.end(), {middle, base + 2 * i, base + 2 * ((i + 1) % n)});
+        }
     }
     if (!anyRim) {
         return;
