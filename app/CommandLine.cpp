@@ -29,6 +29,7 @@ std::string CommandLine::Usage() {
            "  --start-time TIME     start the local clock at \"yyyy/MM/dd HH:mm:ss\"\n"
            "  --trace               print every bus message sent, as \"msg NAME payload\"\n"
            "  --sample-popup        open the settings popup at start (a look at the popup style)\n"
+           "  --sample-themes       show a tube in each of the nine liquid themes instead of a level\n"
            "  --level MODE:...      play one level with the mouse: classic:L, challenge:S:L (season S\n"
            "                        from 1, level 1 to 100) or guide:L; a won level goes on to the next\n"
            "  --help                show this text\n";
@@ -101,6 +102,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (arg == "--sample-popup") {
             line.samplePopup = true;
+        } else if (arg == "--sample-themes") {
+            line.sampleThemes = true;
         } else if (arg == "--help" || arg == "-h") {
             line.help = true;
         } else if (arg == "--frames") {

@@ -20,6 +20,8 @@ struct CommandLine {
     bool help = false;
     // Opens the settings popup at start, to look at the game's popup style.
     bool samplePopup = false;
+    // Shows one sample tube in each liquid theme instead of a level.
+    bool sampleThemes = false;
     std::optional<int> frames;
     std::optional<std::string> userDir;
     std::optional<std::string> dataDir;

@@ -14,6 +14,7 @@
 #include "app/ScriptPuzzleCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/StartingScene.h"
+#include "app/ThemeSampleHost.h"
 #include "engine/AppPaths.h"
 #include "engine/Engine.h"
 #include "engine/LocalClock.h"
@@ -121,7 +122,9 @@ int main(int argc, char** argv) {
         UIMgr::Instance()->CreatUI<UICtrl_SettingPanel, Base_Controller_UI<UICtrl_SettingPanel>>(
             Model_UI::UIType::POPUP_SETTING, Model_UI::CanvasType::EXPAND);
     }
-    if (line->level) {
+    if (line->sampleThemes) {
+        ThemeSampleHost::Open();
+    } else if (line->level) {
         LevelPlayHost::Open(*line->level);
     } else if (!line->samplePopup) {
         // Without a choice the player goes on with the classic level they reached last time.
