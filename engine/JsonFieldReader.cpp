@@ -7,40 +7,6 @@
 
 #include "engine/Log.h"
 
-namespace {
-
-bool ParseHexColor(const std::string& text, Color& out) {
-    if (text.size() != 7 && text.size() != 9) {
-        return false;
-    }
-    if (text[0] != '#') {
-        return false;
-    }
-    std::uint32_t bits = 0;
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        const char c = text[i];
-        std::uint32_t digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<std::uint32_t>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        } else {
-            return false;
-        }
-        bits = (bits << 4) | digit;
-    }
-    if (text.size() == 7) {
-        out = Color::FromHex(bits);
-    } else {
-        out = Color::FromHex(bits >> 8, static_cast<float>(bits & 0xFF) / 255.0f);
-    }
-    return true;
-}
-
-}  // namespace
-
 JsonFieldReader::JsonFieldReader(const nlohmann::json& object_, std::string owner_)
     : object(object_), owner(std::move(owner_)), isObject(object_.is_object()) {
     if (!isObject && !object_.is_null()) {
@@ -194,7 +160,7 @@ const nlohmann::json* JsonFieldReader::Array(const char* key) const {
 
 bool JsonFieldReader::ParseColor(const nlohmann::json& value, Color& out) {
     if (value.is_string()) {
-        return ParseHexColor(value.get_ref<const std::string&>(), out);
+        return Color::TryParseHex(value.get_ref<const std::string&>(), out);
     }
     if (!value.is_array() || value.size() < 3 || value.size() > 4) {
         return false;

@@ -51,25 +51,8 @@ Model_Content::ColorGroupInfo::ColorGroupInfo(ColorGroupType group) {
 }
 
 Color Model_Content::ColorGroupInfo::ParseColor(const std::string& text) {
-    if (text.size() != 7 || text[0] != '#') {
-        return COLOR_NULL;
-    }
-    std::uint32_t rgb = 0;
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        const char c = text[i];
-        std::uint32_t digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<std::uint32_t>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        } else {
-            return COLOR_NULL;
-        }
-        rgb = rgb * 16 + digit;
-    }
-    return Color::FromHex(rgb);
+    Color color = COLOR_NULL;
+    return text.size() == 7 && Color::TryParseHex(text, color) ? color : COLOR_NULL;
 }
 
 // ---- Materials and shapes
