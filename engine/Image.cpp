@@ -48,6 +48,9 @@ void Image::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
 }
 
 void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size, Color drawn) {
+    if (drawn.a <= 0) {
+        return;
+    }
     const Vector2 native = sprite->NativeSize();
     // Rasterized at the scale the corners are drawn at, so they stay crisp and round.
     const float pixelsPerUnit = std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
@@ -66,9 +69,6 @@ void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2
     const float us[4] = {0, border.left / native.x, 1 - border.right / native.x, 1};
     const float vs[4] = {0, border.top / native.y, 1 - border.bottom / native.y, 1};
     const SDL_Color c = ToSdlColor(drawn);
-    // Each cell fans out from a centre vertex: the software renderer draws a cell given as two
-    // triangles as a whole-pixel rect, and neighbouring rects then miss a row or column between
-    // them at some sub-pixel positions.
     SDL_Vertex vertices[25];
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
@@ -78,6 +78,26 @@ void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2
     }
     int indices[108];
     int n = 0;
+    if (toPixels.b == 0 && toPixels.c == 0) {
+        // Upright: the software renderer copies each two-triangle cell as a whole-pixel rect,
+        // its fastest path. Cell borders on whole pixels keep neighbouring rects from leaving a
+        // row or column between them.
+        for (SDL_Vertex& v : vertices) {
+            v.position = {std::round(v.position.x), std::round(v.position.y)};
+        }
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const int topLeft = row * 4 + column;
+                for (int index : {topLeft, topLeft + 1, topLeft + 5, topLeft, topLeft + 5, topLeft + 4}) {
+                    indices[n++] = index;
+                }
+            }
+        }
+        SDL_RenderGeometry(renderer, texture, vertices, 16, indices, n);
+        return;
+    }
+    // Turned: each cell fans out from a centre vertex, so that no cell is taken for a rect and
+    // neighbouring cells share their exact edges.
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const int topLeft = row * 4 + column;
