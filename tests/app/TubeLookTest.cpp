@@ -1,0 +1,182 @@
+// How the tubes look while a shipped level is played: the liquid area holds 90 units per slot
+// at every capacity, a pouring tube puts its lip on the receiver's mouth with its surface level
+// on screen and a stream of the poured colour below it, and a sorted tube shows its cap, its
+// burst and its bubbles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/LevelPlayHost.h"
+#include "app/StartingScene.h"
+#include "engine/AppPaths.h"
+#include "engine/FlowImage.h"
+#include "engine/GameObject.h"
+#include "engine/LiquidImage.h"
+#include "engine/ParticleSystem.h"
+#include "framework/Model_Message.h"
+#include "framework/MsgMgr.h"
+#include "framework/ObjectPoolMgr.h"
+#include "puzzle/BaseSortMgr.h"
+#include "puzzle/Controller_Container.h"
+#include "puzzle/Controller_ContainerEffect.h"
+#include "puzzle/Controller_Content.h"
+#include "puzzle/UICtrl_Container.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using GameMode = Model_Sort::GameMode;
+using TrasnferState = Model_Container::TrasnferState;
+using AnimState = Model_Container::AnimState;
+
+class TubeLook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppPaths::SetUserDir(user.Path());
+        AppPaths::SetDataDir(POURLUME_DEFAULT_DATA_DIR);
+        StartingScene::Build();
+    }
+    BaseSortMgr* Open(GameMode mode, int level) {
+        LevelPlayHost* host = LevelPlayHost::Open({mode, 1, level});
+        return host != nullptr ? host->SortMgr() : nullptr;
+    }
+    Controller_Container* At(BaseSortMgr* sort, std::size_t index) const {
+        return sort->ContainerCtrlList().at(index).Get();
+    }
+    static void Tap(Controller_Container* tube) {
+        MsgMgr::Instance()->Send(Model_Message::Game::ON_CONTAINER_CLICK, tube);
+    }
+    bool StepUntil(const std::function<bool()>& done, double limit = 6) {
+        const double start = Time::time();
+        while (!done() && Time::time() - start < limit) {
+            engine.Step();
+        }
+        return done();
+    }
+    // World positions (screen pixels from the middle, y up) of a point of a node's rect.
+    static Vector2 World(GameObject* node, Vector2 fraction) {
+        const RectTransform& rect = node->Transform();
+        return rect.LocalToWorld().Apply(rect.RectMin() + Vector2::Scale(fraction, rect.RectSize()));
+    }
+    Pixel PixelAt(Vector2 world) {
+        const Vector2 p = SceneDrawer::WorldToPixels(engine.Width(), engine.Height()).Apply(world);
+        return ReadPixel(engine, static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    static int Distance(Pixel p, Color c) {
+        return std::abs(p.r - static_cast<int>(c.r * 255)) + std::abs(p.g - static_cast<int>(c.g * 255)) +
+               std::abs(p.b - static_cast<int>(c.b * 255));
+    }
+
+    TempDir user;
+    Engine engine{HeadlessSettings(540, 960)};
+};
+
+TEST_F(TubeLook, EveryCapacityHasNinetyUnitsOfLiquidPerSlot) {
+    engine.onDraw = [](SDL_Renderer*) {};
+    for (int capacity = 1; capacity <= 8; ++capacity) {
+        Controller_Container* tube = nullptr;
+        UICtrl_Container* view = nullptr;
+        GameObject* object = ObjectPoolMgr::Instance()->GetObjWithComponent(
+            Model_Container::PATH, Model_Container::NAME, nullptr, tube, view);
+        ASSERT_NE(object, nullptr);
+        tube->Init({0, 0, 0}, {capacity, {Model_MapInfo::ColorType::TYPE_1}}, Model_Content::ThemeType::TYPE_1,
+                   false, 0);
+        const Model_MapInfo::RectSize liquid = view->GetLiquidMaskRectSize();
+        EXPECT_FLOAT_EQ(liquid.height, 90.0f * static_cast<float>(capacity)) << capacity;
+        EXPECT_FLOAT_EQ(liquid.width, 80.0f) << capacity;
+        // The mouth is above the liquid, the bottom below it, both inside the outline.
+        const float outline = 70 + 90.0f * static_cast<float>(capacity);
+        const float liquidTop = view->GetLiquidMaskLocalPosition().y + liquid.height / 2;
+        const float liquidBottom = view->GetLiquidMaskLocalPosition().y - liquid.height / 2;
+        EXPECT_GT(view->GetTopLocalPosition().y, liquidTop) << capacity;
+        EXPECT_LE(view->GetTopLocalPosition().y, outline) << capacity;
+        EXPECT_LE(view->GetBottomLocalPosition().y, liquidBottom) << capacity;
+        EXPECT_GE(view->GetBottomLocalPosition().y, 0) << capacity;
+        tube->RemoveAllContent();
+        ObjectPoolMgr::Instance()->RecycleObj(object);
+    }
+}
+
+TEST_F(TubeLook, APouringTubeMeetsTheReceiverLevelWithAStreamBelowItsLip) {
+    BaseSortMgr* sort = Open(GameMode::CLASSIC, 57);
+    ASSERT_NE(sort, nullptr);
+    engine.StepSeconds(2);
+    // Tube 0 holds four layers; tube 7 is empty and right of it.
+    Controller_Container* source = At(sort, 0);
+    Controller_Container* receiver = At(sort, 7);
+    ASSERT_TRUE(receiver->IsEmpty());
+    const Color poured = Model_Content::Instance()->GetColor(Model_Content::ThemeType::TYPE_1,
+                                                              source->GetTopContentColor());
+    Tap(source);
+    engine.StepSeconds(0.15);
+    Tap(receiver);
+    ASSERT_TRUE(StepUntil([&] { return source->TransferState() == TrasnferState::TRANSFER_OUT_POUR; }));
+    engine.StepSeconds(0.08);
+
+    // Left of the receiver, the tube tips clockwise and its right lip is on the receiver's mouth.
+    GameObject* sourceMask = source->ViewCtrl()->LiquidMask();
+    GameObject* mouth = receiver->GetGameObject()->FindChild("PH_Top");
+    ASSERT_NE(mouth, nullptr);
+    EXPECT_LT(source->GetGameObject()->Transform().LocalRotation(), -20.0f);
+    const Vector2 lip = World(sourceMask, {1, 1});
+    const Vector2 target = World(mouth, {0.5f, 0.5f});
+    EXPECT_NEAR(lip.x, target.x, 1.5f);
+    EXPECT_NEAR(lip.y, target.y, 1.5f);
+
+    // The surface the liquid image draws is flat on screen.
+    GameObject* liquidNode = source->ContentCtrl()->GetGameObject()->FindChild("IMG_Content");
+    ASSERT_NE(liquidNode, nullptr);
+    const Material* material = source->ContentCtrl()->ViewCtrl()->ContentMaterial();
+    const float k = material->GetFloat("waterLineK");
+    const float b = material->GetFloatArray("waterLineBs")[static_cast<std::size_t>(material->GetInt("waterLineMaxIndex"))];
+    const Vector2 left = World(liquidNode, {0.3f, 0.3f * k + b});
+    const Vector2 right = World(liquidNode, {0.6f, 0.6f * k + b});
+    EXPECT_GT(std::fabs(right.x - left.x), 5.0f);
+    EXPECT_NEAR(left.y, right.y, 0.75f);
+
+    // Between the lip and the receiver's rising liquid the stream shows the poured colour.
+    GameObject* stream = receiver->ContentCtrl()->GetGameObject()->FindChild("IMG_Flow");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_GT(stream->Transform().RectSize().y, 100);
+    EXPECT_LT(Distance(PixelAt(World(stream, {0.5f, 0.8f})), poured), 30);
+    EXPECT_LT(Distance(PixelAt(World(stream, {0.5f, 0.5f})), poured), 30);
+    ASSERT_EQ(receiver->ContentCtrl()->ViewCtrl()->GetBloomParticleSystem().size(), 1u);
+    EXPECT_TRUE(receiver->ContentCtrl()->ViewCtrl()->GetBloomParticleSystem()[0]->IsPlaying());
+
+    // Home again, the stream is gone.
+    ASSERT_TRUE(StepUntil([&] { return source->TransferState() == TrasnferState::IDLE; }));
+    EXPECT_FLOAT_EQ(stream->Transform().RectSize().y, 0);
+}
+
+TEST_F(TubeLook, ASortedTubeShowsItsCapBurstAndBubbles) {
+    // Guide level 1: one pour completes the right tube.
+    BaseSortMgr* sort = Open(GameMode::GUIDE, 1);
+    ASSERT_NE(sort, nullptr);
+    engine.StepSeconds(1.5);
+    Controller_Container* receiver = At(sort, 1);
+    Tap(At(sort, 0));
+    engine.StepSeconds(0.15);
+    Tap(receiver);
+    ASSERT_TRUE(StepUntil([&] { return receiver->AnimState() == AnimState::FIXING && receiver->FixedEffectCtrl(); }));
+    engine.StepSeconds(0.1);
+    int flying = 0;
+    for (ParticleSystem* system :
+         receiver->FixedEffectCtrl()->GetGameObject()->GetComponentsInChildren<ParticleSystem>()) {
+        flying += system->ParticleCount();
+    }
+    EXPECT_GT(flying, 40);
+    ASSERT_TRUE(StepUntil([&] { return receiver->AnimState() == AnimState::FIXED; }));
+    engine.Step();
+    // The cap sits on the mouth, opaque, in its indigo.
+    Image* cap = receiver->ViewCtrl()->CapImage();
+    EXPECT_FLOAT_EQ(cap->GetColor().a, 1);
+    const Pixel capPixel = PixelAt(World(cap->GetGameObject(), {0.5f, 0.55f}));
+    EXPECT_GT(capPixel.b, capPixel.g + 60);
+    EXPECT_GT(capPixel.r, capPixel.g);
+    GameObject* bubbles = receiver->GetGameObject()->FindChild("Bubble");
+    ASSERT_NE(bubbles, nullptr);
+    EXPECT_TRUE(bubbles->ActiveInHierarchy());
+}
+
+}  // namespace
