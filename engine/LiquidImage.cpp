@@ -194,8 +194,27 @@ void LiquidImage::DrawEffect(SDL_Renderer* renderer, const Matrix2D& toPixels, C
     pieces.clear();
     LiquidGeometry::BuildLiquid(outline, min, size, surface, pieces);
     const SDL_Color tinted = ToSdl(effectColor, tint);
-    for (const LiquidGeometry::Piece& piece : pieces) {
-        TiledTexture::Append(piece, origin, tile, toPixels, tinted, Feather::DEFAULT_RIM_PIXELS, vertices, indices);
+    // A tube at rest: the straight part between the round bottom and the level surface is one
+    // whole-pixel rect per tile, which the software renderer copies far faster than triangles;
+    // only the bottom and the strip under the surface are cut as pieces.
+    float coveredBottom = 0, coveredTop = 0;
+    const float radius = std::min(std::clamp(bottomRadius, 0.0f, 0.5f) * size.x, size.y);
+    const bool atRest = surface.k == 0 && surface.waveAmplitude == 0;
+    const float top = min.y + surface.intercepts[static_cast<std::size_t>(surface.maxIndex)] * size.y;
+    if (atRest && TiledTexture::AppendUprightRect({min.x, min.y + radius}, {min.x + size.x, std::min(top, min.y + size.y)},
+                                                  origin, tile, toPixels, tinted, coveredBottom, coveredTop,
+                                                  vertices, indices)) {
+        for (const LiquidGeometry::Piece& piece : pieces) {
+            TiledTexture::Append(LiquidGeometry::Clip(piece, {0, 1}, coveredBottom, LiquidGeometry::Rim::NONE),
+                                 origin, tile, toPixels, tinted, Feather::DEFAULT_RIM_PIXELS, vertices, indices);
+            TiledTexture::Append(LiquidGeometry::Clip(piece, {0, -1}, -coveredTop, LiquidGeometry::Rim::NONE),
+                                 origin, tile, toPixels, tinted, Feather::DEFAULT_RIM_PIXELS, vertices, indices);
+        }
+    } else {
+        for (const LiquidGeometry::Piece& piece : pieces) {
+            TiledTexture::Append(piece, origin, tile, toPixels, tinted, Feather::DEFAULT_RIM_PIXELS, vertices,
+                                 indices);
+        }
     }
     const bool additive = material->GetInt("_EffectBlend") == 1;
     if (additive) {

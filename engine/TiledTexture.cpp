@@ -51,3 +51,67 @@ void TiledTexture::Append(const LiquidGeometry::Piece& piece, Vector2 tileOrigin
         }
     }
 }
+
+bool TiledTexture::AppendUprightRect(Vector2 rectMin, Vector2 rectMax, Vector2 tileOrigin, Vector2 tileSize,
+                                     const Matrix2D& toPixels, SDL_Color color, float& coveredBottom,
+                                     float& coveredTop, std::vector<SDL_Vertex>& vertices,
+                                     std::vector<int>& indices) {
+    if (toPixels.b != 0 || toPixels.c != 0 || toPixels.a == 0 || toPixels.d == 0 || !(tileSize.x > 0) ||
+        !(tileSize.y > 0) || color.a == 0) {
+        return false;
+    }
+    const auto pixelX = [&](float x) { return toPixels.a * x + toPixels.tx; };
+    const auto pixelY = [&](float y) { return toPixels.d * y + toPixels.ty; };
+    const auto localX = [&](float px) { return (px - toPixels.tx) / toPixels.a; };
+    const auto localY = [&](float py) { return (py - toPixels.ty) / toPixels.d; };
+    const float left = std::round(std::min(pixelX(rectMin.x), pixelX(rectMax.x)));
+    const float right = std::round(std::max(pixelX(rectMin.x), pixelX(rectMax.x)));
+    const float upper = std::ceil(std::min(pixelY(rectMin.y), pixelY(rectMax.y)));
+    const float lower = std::floor(std::max(pixelY(rectMin.y), pixelY(rectMax.y)));
+    if (lower - upper < 2 || right - left < 1) {
+        return false;
+    }
+    // Whole-pixel cuts: the rect's own edges and every tile border inside it.
+    const auto cuts = [](float from, float to, float origin, float step, const auto& toPixel) {
+        std::vector<float> at{from, to};
+        const float a = toPixel(origin), b = toPixel(origin + step);
+        const float pitch = std::fabs(b - a);
+        if (pitch >= 1) {
+            const float first = a + std::ceil((from - a) / pitch) * pitch;
+            for (float p = first; p < to && at.size() < static_cast<std::size_t>(MAX_TILES_PER_PIECE); p += pitch) {
+                if (p > from) {
+                    at.push_back(std::round(p));
+                }
+            }
+        }
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        return at;
+    };
+    const std::vector<float> columns = cuts(left, right, tileOrigin.x, tileSize.x, pixelX);
+    const std::vector<float> rows = cuts(upper, lower, tileOrigin.y, tileSize.y, pixelY);
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+        for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
+            const float x0 = localX(columns[c]), x1 = localX(columns[c + 1]);
+            const float y0 = localY(rows[r]), y1 = localY(rows[r + 1]);
+            // The tile this cell lies in, from its middle.
+            const float column = std::floor(((x0 + x1) / 2 - tileOrigin.x) / tileSize.x);
+            const float row = std::floor(((y0 + y1) / 2 - tileOrigin.y) / tileSize.y);
+            const float baseX = tileOrigin.x + column * tileSize.x;
+            const float baseY = tileOrigin.y + row * tileSize.y;
+            const auto uv = [&](float x, float y) {
+                return SDL_FPoint{std::clamp((x - baseX) / tileSize.x, 0.0f, 1.0f),
+                                  std::clamp(1 - (y - baseY) / tileSize.y, 0.0f, 1.0f)};
+            };
+            const int first = static_cast<int>(vertices.size());
+            vertices.push_back({{columns[c], rows[r]}, color, uv(x0, y0)});
+            vertices.push_back({{columns[c + 1], rows[r]}, color, uv(x1, y0)});
+            vertices.push_back({{columns[c + 1], rows[r + 1]}, color, uv(x1, y1)});
+            vertices.push_back({{columns[c], rows[r + 1]}, color, uv(x0, y1)});
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    }
+    coveredBottom = std::min(localY(upper), localY(lower));
+    coveredTop = std::max(localY(upper), localY(lower));
+    return true;
+}

@@ -22,4 +22,13 @@ public:
     static void Append(const LiquidGeometry::Piece& piece, Vector2 tileOrigin, Vector2 tileSize,
                        const Matrix2D& toPixels, SDL_Color color, float rimPixels,
                        std::vector<SDL_Vertex>& vertices, std::vector<int>& indices);
+
+    // For a transform that does not turn: covers the local rect (rectMin .. rectMax) with one
+    // two-triangle quad per tile, every corner on a whole pixel, which the software renderer
+    // copies as plain rects, its fastest path. Its top and bottom rows are rounded inwards, and
+    // `coveredBottom` and `coveredTop` receive the local heights actually covered. False (and
+    // nothing appended) when the transform turns or the rect is under two pixels tall.
+    static bool AppendUprightRect(Vector2 rectMin, Vector2 rectMax, Vector2 tileOrigin, Vector2 tileSize,
+                                  const Matrix2D& toPixels, SDL_Color color, float& coveredBottom,
+                                  float& coveredTop, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices);
 };

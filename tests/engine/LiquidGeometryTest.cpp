@@ -275,3 +275,42 @@ TEST(TiledTexture, PiecesAreCutAtTileBordersWithCoordinatesInsideEachPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TiledTexture, UprightRectsLieOnWholePixelsAndCoverTheirRowsOnce) {
+    // Local units to pixels at 0.75 with y flipped, as a canvas scaled for a small screen would.
+    const Matrix2D toPixels{0.75f, 0, 0, -0.75f, 270.3f, 480.6f};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    float bottom = 0, top = 0;
+    ASSERT_TRUE(TiledTexture::AppendUprightRect({-40, 54}, {40, 374}, {-40, -166}, {80, 360}, toPixels,
+                                                SDL_Color{255, 255, 255, 255}, bottom, top, vertices, indices));
+    // Rows are rounded inwards; the covered heights are those rows in local units.
+    EXPECT_GE(bottom, 54);
+    EXPECT_LE(top, 374);
+    EXPECT_GT(bottom, 54 - 1 / 0.75f);
+    EXPECT_LT(top, 374 + 1 / 0.75f);
+    float area = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        EXPECT_EQ(vertices[i].position.x, std::round(vertices[i].position.x));
+        EXPECT_EQ(vertices[i].position.y, std::round(vertices[i].position.y));
+        EXPECT_GE(vertices[i].tex_coord.y, 0);
+        EXPECT_LE(vertices[i].tex_coord.y, 1);
+    }
+    for (std::size_t q = 0; q + 3 < vertices.size(); q += 4) {
+        area += (vertices[q + 1].position.x - vertices[q].position.x) * (vertices[q + 3].position.y - vertices[q].position.y);
+    }
+    // Two tiles meet inside (at local 194): two quads filling the rounded rect exactly.
+    EXPECT_EQ(vertices.size(), 8u);
+    EXPECT_NEAR(area, 60 * ((top - bottom) * 0.75f), 1e-3);
+    // A turned transform, or a rect under two pixels tall, is left to the pieces.
+    const Matrix2D turned = toPixels * Matrix2D::Rotation(10);
+    EXPECT_FALSE(TiledTexture::AppendUprightRect({-40, 54}, {40, 374}, {-40, -166}, {80, 360}, turned,
+                                                 SDL_Color{255, 255, 255, 255}, bottom, top, vertices, indices));
+    EXPECT_FALSE(TiledTexture::AppendUprightRect({-40, 54}, {40, 55}, {-40, -166}, {80, 360}, toPixels,
+                                                 SDL_Color{255, 255, 255, 255}, bottom, top, vertices, indices));
+    EXPECT_EQ(vertices.size(), 8u);
+}
+
+}  // namespace
