@@ -131,6 +131,7 @@ TEST_F(ContentTest, TheTubePoursWhenItsSurfaceReachesTheLip) {
     } cases[] = {
         {{1, 1, 1, 1}, 4, 0},
         {{1, 1, 1}, 4, 26.5651f},  // atan(2 * 0.25)
+        {{1, 1}, 4, 45},           // both forms meet at half a tube
         {{1}, 4, 63.4349f},        // atan(1 / (2 * 0.25))
         {{}, 4, 90},
     };
