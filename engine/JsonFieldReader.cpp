@@ -29,50 +29,45 @@ void JsonFieldReader::Warn(const std::string& key, const std::string& problem) c
     Log::Warning(owner + ": field \"" + key + "\" " + problem);
 }
 
-bool JsonFieldReader::Float(const char* key, float& field, float min, float max) const {
+bool JsonFieldReader::Number(const char* key, double min, double max, bool whole, double& out) const {
     const nlohmann::json* value = Find(key);
     if (value == nullptr) {
         return false;
     }
     if (!value->is_number()) {
-        Warn(key, "must be a number, got " + value->dump() + "; kept as it was");
+        Warn(key, std::string(whole ? "must be a whole number" : "must be a number") + ", got " + value->dump() +
+                      "; kept as it was");
         return false;
     }
-    const double number = value->get<double>();
+    // Read as double so that huge or fractional numbers clamp instead of overflowing.
+    const double number = whole ? std::round(value->get<double>()) : value->get<double>();
     if (!std::isfinite(number)) {
         Warn(key, "must be a finite number; kept as it was");
         return false;
     }
-    const double clamped = std::clamp(number, static_cast<double>(min), static_cast<double>(max));
-    if (clamped != number) {
+    out = std::clamp(number, min, max);
+    if (out != number) {
         Warn(key, "= " + value->dump() + " is outside " + std::to_string(min) + ".." + std::to_string(max) +
                       "; clamped");
     }
-    field = static_cast<float>(clamped);
+    return true;
+}
+
+bool JsonFieldReader::Float(const char* key, float& field, float min, float max) const {
+    double number = 0;
+    if (!Number(key, static_cast<double>(min), static_cast<double>(max), false, number)) {
+        return false;
+    }
+    field = static_cast<float>(number);
     return true;
 }
 
 bool JsonFieldReader::Int(const char* key, int& field, int min, int max) const {
-    const nlohmann::json* value = Find(key);
-    if (value == nullptr) {
+    double number = 0;
+    if (!Number(key, static_cast<double>(min), static_cast<double>(max), true, number)) {
         return false;
     }
-    if (!value->is_number()) {
-        Warn(key, "must be a whole number, got " + value->dump() + "; kept as it was");
-        return false;
-    }
-    // Read as double so that huge or fractional numbers clamp instead of overflowing.
-    const double number = std::round(value->get<double>());
-    if (!std::isfinite(number)) {
-        Warn(key, "must be a finite number; kept as it was");
-        return false;
-    }
-    const double clamped = std::clamp(number, static_cast<double>(min), static_cast<double>(max));
-    if (clamped != number) {
-        Warn(key, "= " + value->dump() + " is outside " + std::to_string(min) + ".." + std::to_string(max) +
-                      "; clamped");
-    }
-    field = static_cast<int>(clamped);
+    field = static_cast<int>(number);
     return true;
 }
 

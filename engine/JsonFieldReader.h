@@ -61,6 +61,10 @@ public:
     static bool ParseColor(const nlohmann::json& value, Color& out);
 
 private:
+    // The number under `key`, rounded when `whole`, clamped to min..max with a warning; false
+    // (logged) when the key holds something else.
+    bool Number(const char* key, double min, double max, bool whole, double& out) const;
+
     const nlohmann::json& object;
     std::string owner;
     bool isObject;
