@@ -1,12 +1,12 @@
 // Building the --level play area and keeping its level label and buttons in step.
 #include "app/LevelPlayHost.h"
 
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 #include "framework/ResMgr.h"

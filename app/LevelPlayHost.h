@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "app/CommandLine.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class BaseSortMgr;
 class Button;

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/ScriptRunner.h"
-#include "engine/Engine.h"
-#include "engine/EventSystem.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/loop/Engine.h"
+#include "engine/ui/EventSystem.h"
 #include "puzzle/BaseSortMgr.h"
 #include "puzzle/Controller_Container.h"
 

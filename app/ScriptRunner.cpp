@@ -8,11 +8,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "engine/Engine.h"
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
-#include "engine/LocalClock.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LocalClock.h"
+#include "engine/core/Scene.h"
+#include "engine/loop/Engine.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/CustomDateTime.h"
 #include "framework/Model_UI.h"
 #include "game/DataMgr.h"

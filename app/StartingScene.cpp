@@ -1,9 +1,9 @@
 // Building the starting scene.
 #include "app/StartingScene.h"
 
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/CanvasScaler.h"
 #include "framework/Model_UI.h"
 #include "game/GameLaunch.h"
 

@@ -1,10 +1,10 @@
 // Nine pooled tubes, one per theme, in three rows of three on the level play background.
 #include "app/ThemeSampleHost.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
-#include "engine/Scene.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "framework/ObjectPoolMgr.h"
 #include "framework/ResMgr.h"
 #include "puzzle/Controller_Container.h"

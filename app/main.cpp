@@ -10,21 +10,22 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameWindow.h"
 #include "app/LevelPlayHost.h"
 #include "app/ScriptPuzzleCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/StartingScene.h"
 #include "app/ThemeSampleHost.h"
-#include "engine/AppPaths.h"
-#include "engine/Engine.h"
-#include "engine/LocalClock.h"
-#include "engine/Log.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/LocalClock.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
+#include "framework/Base_Controller_UI.h"
+#include "framework/Model_UI.h"
 #include "framework/MsgTrace.h"
+#include "framework/UIMgr.h"
 #include "game/DataMgr.h"
 #include "game/StoredDateTime.h"
-#include "framework/Model_UI.h"
-#include "framework/Base_Controller_UI.h"
-#include "framework/UIMgr.h"
 #include "screens/setting/UICtrl_SettingPanel.h"
 
 namespace {
@@ -101,11 +102,7 @@ int main(int argc, char** argv) {
         MsgTrace::SetSink([](const std::string& text) { std::cout << text << "\n"; });
     }
 
-    EngineSettings settings;
-    settings.headless = line->headless;
-    settings.width = line->width;
-    settings.height = line->height;
-    Engine engine(settings);
+    Engine engine(GameWindow::Settings(line->headless, line->width, line->height));
     if (!engine.Ok()) {
         if (!line->headless) {
             std::cerr << "pourlume: cannot open a window here (no display?).\n"

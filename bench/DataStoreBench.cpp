@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/AppPaths.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "game/DataMgr.h"
 #include "game/Model_PlayerInfo.h"
 #include "game/PlainPrefsMgr.h"

@@ -2,12 +2,12 @@
 // the time per frame, split into building the draw list and the renderer's own work.
 #include <benchmark/benchmark.h>
 
-#include "engine/AppPaths.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/core/AppPaths.h"
+#include "engine/loop/Engine.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/ResMgr.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "engine/AppPaths.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/GameObject.h"
+#include "engine/loop/Engine.h"
+#include "engine/render/CanvasScaler.h"
 #include "framework/MsgMgr.h"
 #include "game/GameLaunch.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/PlainPrefs.h"
-#include "engine/ProtectedPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/storage/PlainPrefs.h"
+#include "engine/storage/ProtectedPrefs.h"
 
 namespace {
 

@@ -8,19 +8,19 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AppPaths.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/CanvasScaler.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 #include "framework/ResMgr.h"
-#include "framework/TemplateComponents.h"
 #include "puzzle/BaseSortMgr.h"
 #include "puzzle/Controller_Container.h"
+#include "puzzle/LiquidTemplateComponents.h"
 #include "puzzle/LocalPuzzlePlayerData.h"
 #include "puzzle/Model_MapInfo.h"
 
@@ -38,7 +38,7 @@ public:
         userDir = std::filesystem::temp_directory_path() / "pourlume-tube-bench";
         std::filesystem::create_directories(userDir);
         AppPaths::SetUserDir(userDir);
-        TemplateComponents::Register();
+        LiquidTemplateComponents::Register();
         auto data = std::make_unique<LocalPuzzlePlayerData>();
         data->classicLevel = LEVEL;
         PuzzlePlayerData::Install(std::move(data));

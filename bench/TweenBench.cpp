@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/TweenMgr.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/tween/TweenMgr.h"
 
 namespace {
 std::atomic<long> allocations{0};

@@ -2,7 +2,7 @@
 // back to the pool through ObjectPoolMgr::RecycleGameCtrlObj.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Base_Controller : public Component {
 public:

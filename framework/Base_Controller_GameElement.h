@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 
-#include "engine/EventTrigger.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/EventTrigger.h"
 #include "framework/Base_Controller.h"
 
 template <class T>

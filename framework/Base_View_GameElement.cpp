@@ -1,7 +1,7 @@
 // The view's child map and canvas sorting helpers.
 #include "framework/Base_View_GameElement.h"
 
-#include "engine/Canvas.h"
+#include "engine/render/Canvas.h"
 
 GameObject* Base_View_GameElement::GetViewObj(const std::string& path) const {
     const auto it = viewDict.find(path);

@@ -5,9 +5,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 class Base_View_GameElement : public Component {
 public:

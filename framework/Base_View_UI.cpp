@@ -1,8 +1,8 @@
 // Button and image click wiring.
 #include "framework/Base_View_UI.h"
 
-#include "engine/Button.h"
-#include "engine/EventTrigger.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "framework/Model_LocalizationText.h"
 
 void Base_View_UI::AddButtonClickListener(GameObject* object, std::function<void()> listener) {

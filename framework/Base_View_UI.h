@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "framework/Base_View_GameElement.h"
 #include "framework/LocalizationData.h"
 

@@ -1,8 +1,8 @@
 // The popup opening animation and its effect nodes.
 #include "framework/Base_View_UI_Popup.h"
 
-#include "engine/Log.h"
-#include "engine/TweenMgr.h"
+#include "engine/core/Log.h"
+#include "engine/tween/TweenMgr.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 

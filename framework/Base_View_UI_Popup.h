@@ -3,10 +3,10 @@
 // glow "IMG_Glow" turning a full circle every 10 s for as long as the popup is shown.
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Image.h"
-#include "engine/SequenceHandle.h"
-#include "engine/TweenHandle.h"
+#include "engine/math/Color.h"
+#include "engine/tween/SequenceHandle.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/ui/Image.h"
 #include "framework/Base_View_UI.h"
 
 class Base_View_UI_Popup : public Base_View_UI {

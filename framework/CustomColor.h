@@ -2,7 +2,7 @@
 // half-transparent white of dimmed elements.
 #pragma once
 
-#include "engine/Color.h"
+#include "engine/math/Color.h"
 
 class CustomColor {
 public:

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "engine/LocalClock.h"
+#include "engine/core/LocalClock.h"
 
 class CustomDateTime {
 public:

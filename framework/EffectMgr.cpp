@@ -1,9 +1,9 @@
 // The effect operations over lists of particle systems and over node trees.
 #include "framework/EffectMgr.h"
 
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/ParticleSystemRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystemRenderer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 class JsonMgr {
 public:
@@ -140,7 +140,7 @@ private:
     }
 };
 
-#include "engine/TextAsset.h"
+#include "engine/assets/TextAsset.h"
 #include "framework/ResMgr.h"
 
 template <class T>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Font.h"
+#include "engine/ui/Font.h"
 #include "framework/Singleton.h"
 
 class Model_Font : public Singleton<Model_Font> {

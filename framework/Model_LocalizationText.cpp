@@ -4,8 +4,8 @@
 
 #include <exception>
 
-#include "engine/Log.h"
-#include "engine/TextAsset.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Log.h"
 #include "framework/JsonMgr.h"
 #include "framework/ResMgr.h"
 

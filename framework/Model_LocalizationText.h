@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Font.h"
+#include "engine/ui/Font.h"
 #include "framework/LocalizationData.h"
 #include "framework/Singleton.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "framework/Singleton.h"
 
 class Model_UI : public Singleton<Model_UI> {

@@ -9,10 +9,10 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/TypeName.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeName.h"
 
 class MsgTrace {
 public:

@@ -1,7 +1,7 @@
 // Pool bookkeeping: idle lists by name, templates loaded once per name.
 #include "framework/ObjectPoolMgr.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Base_Controller.h"
 #include "framework/ResMgr.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/GameObject.h"
-#include "engine/ObjectTemplate.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/GameObject.h"
 #include "framework/SceneSingleton.h"
 
 class Base_Controller;

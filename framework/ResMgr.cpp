@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/AppPaths.h"
-#include "engine/Log.h"
-#include "engine/SpriteAtlas.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteAtlas.h"
 
 std::string ResMgr::basePath() const { return AppPaths::DataDir().string() + "/"; }
 

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetManifest.h"
-#include "engine/Sprite.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetManifest.h"
+#include "engine/render/Sprite.h"
 #include "framework/SceneSingleton.h"
 
 class ResMgr : public SceneSingleton<ResMgr> {

@@ -2,11 +2,11 @@
 // survives scene changes. Reached through Instance(), which finds or creates it on first use.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/TypeName.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeName.h"
 
 template <class T>
 class SceneSingleton : public Component {

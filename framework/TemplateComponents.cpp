@@ -3,25 +3,23 @@
 
 #include <string>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/EventTrigger.h"
-#include "engine/FlowImage.h"
-#include "engine/GameObject.h"
-#include "engine/JsonFieldReader.h"
-#include "engine/Image.h"
-#include "engine/LiquidImage.h"
-#include "engine/Log.h"
-#include "engine/Material.h"
-#include "engine/MaterialTextures.h"
-#include "engine/ParticleDrawer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/ParticleSystemRenderer.h"
-#include "engine/ScrollRect.h"
-#include "engine/Sprite.h"
-#include "engine/Text.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/particles/ParticleDrawer.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystemRenderer.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/CanvasScaler.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialTextures.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "framework/Model_Font.h"
 #include "framework/ResMgr.h"
 
@@ -95,50 +93,11 @@ Component* MakeText(GameObject& object, const nlohmann::json& fields) {
     return text;
 }
 
-// A template's material is the asset's own copy: drawers' parameters change per object.
-std::shared_ptr<Material> MaterialCopy(const nlohmann::json& fields) {
-    const std::string key = Value<std::string>(fields, "material", "");
-    if (key.empty()) {
-        return nullptr;
-    }
-    const std::shared_ptr<Material> asset = ResMgr::Instance()->GetAssetCache<Material>(key);
-    return asset != nullptr ? std::make_shared<Material>(*asset) : nullptr;
-}
-
-void ReadTintAndSprite(Image& image, const nlohmann::json& fields) {
-    const std::string sprite = Value<std::string>(fields, "sprite", "");
-    if (!sprite.empty()) {
-        image.SetSprite(ResMgr::Instance()->GetAssetCache<Sprite>(sprite));
-    }
-    Color color = image.GetColor();
-    if (fields.contains("color") && JsonFieldReader::ParseColor(fields["color"], color)) {
-        image.SetColor(color);
-    }
-    image.SetRaycastTarget(Value(fields, "raycastTarget", false));
-}
-
-Component* MakeLiquidImage(GameObject& object, const nlohmann::json& fields) {
-    auto* image = object.AddComponent<LiquidImage>();
-    ReadTintAndSprite(*image, fields);
-    image->SetBottomRadius(std::clamp(Value(fields, "bottomRadius", 0.5f), 0.0f, 0.5f));
-    image->SetMaterial(MaterialCopy(fields));
-    return image;
-}
-
-Component* MakeFlowImage(GameObject& object, const nlohmann::json& fields) {
-    auto* image = object.AddComponent<FlowImage>();
-    ReadTintAndSprite(*image, fields);
-    image->SetMaterial(MaterialCopy(fields));
-    return image;
-}
-
 }  // namespace
 
 void TemplateComponents::Register() {
     MaterialTextures::SetResolver(
         [](const std::string& key) { return ResMgr::Instance()->GetAssetCache<Sprite>(key); });
-    ComponentRegistry::Register("LiquidImage", MakeLiquidImage);
-    ComponentRegistry::Register("FlowImage", MakeFlowImage);
     ParticleDrawer::SetSpriteResolver(
         [](const std::string& key) { return ResMgr::Instance()->GetAssetCache<Sprite>(key); });
     ComponentRegistry::Register("Image", MakeImage);
@@ -187,4 +146,29 @@ void TemplateComponents::Register() {
                                     renderer->ReadFields(fields);
                                     return renderer;
                                 });
+}
+
+std::shared_ptr<Material> TemplateComponents::MaterialCopy(const nlohmann::json& fields) {
+    const std::string key = Value<std::string>(fields, "material", "");
+    if (key.empty()) {
+        return nullptr;
+    }
+    const std::shared_ptr<Material> asset = ResMgr::Instance()->GetAssetCache<Material>(key);
+    return asset != nullptr ? std::make_shared<Material>(*asset) : nullptr;
+}
+
+void TemplateComponents::ReadTintAndSprite(Image& image, const nlohmann::json& fields) {
+    const std::string sprite = Value<std::string>(fields, "sprite", "");
+    if (!sprite.empty()) {
+        image.SetSprite(ResMgr::Instance()->GetAssetCache<Sprite>(sprite));
+    }
+    Color color = image.GetColor();
+    if (fields.contains("color") && JsonFieldReader::ParseColor(fields["color"], color)) {
+        image.SetColor(color);
+    }
+    image.SetRaycastTarget(Value(fields, "raycastTarget", false));
+}
+
+float TemplateComponents::FloatField(const nlohmann::json& fields, const char* key, float fallback) {
+    return Value(fields, key, fallback);
 }

@@ -9,15 +9,28 @@
 //   EventTrigger:   (no fields; entries are added by code)
 //   ScrollRect:     content (path of the content node below the scroll view)
 //   ParticleSystem, ParticleSystemRenderer: their own fields
-//   LiquidImage:    material (key; the object gets its own copy), sprite (key, the empty inside),
-//                   color, bottomRadius (0..0.5 widths, 0.5), raycastTarget (default false)
-//   FlowImage:      material (key, own copy), color, raycastTarget (default false)
+// The game's own drawers register theirs on top (the tube's liquid: LiquidTemplateComponents).
 // Colours are "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] in 0..1.
 #pragma once
 
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+class Image;
+class Material;
 
 class TemplateComponents {
 public:
     // Safe to call more than once.
     static void Register();
+
+    // Field readers shared with the game's own component types.
+    // The object's own copy of the material named by "material" (drawers change its
+    // parameters per object); null when the field is absent or the asset is missing.
+    static std::shared_ptr<Material> MaterialCopy(const nlohmann::json& fields);
+    // "sprite", "color" and "raycastTarget" (default false) of an image.
+    static void ReadTintAndSprite(Image& image, const nlohmann::json& fields);
+    // A number field, or `fallback` when absent or not a number.
+    static float FloatField(const nlohmann::json& fields, const char* key, float fallback);
 };

@@ -1,8 +1,8 @@
 // A 0.2-second heartbeat for the whole run, and the signal that the calendar day has changed.
 #pragma once
 
-#include "engine/Event.h"
-#include "engine/Routine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
 #include "framework/CustomDateTime.h"
 #include "framework/SceneSingleton.h"
 

@@ -1,7 +1,7 @@
 // Finding the canvases and removing screens.
 #include "framework/UIMgr.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 void UIMgr::Awake() {
     SceneSingleton::Awake();

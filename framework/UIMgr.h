@@ -2,7 +2,7 @@
 // under one of the two UI canvases, and is kept in the table of open screens until destroyed.
 #pragma once
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Model_UI.h"
 #include "framework/ObjectPoolMgr.h"
 #include "framework/SceneSingleton.h"

@@ -10,7 +10,7 @@
 #include <numeric>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 #include "game/StoredDateTime.h"

@@ -2,18 +2,18 @@
 // assets or register listeners when it is created.
 #include "game/GameLaunch.h"
 
-#include "engine/Engine.h"
-#include "engine/TweenMgr.h"
+#include "engine/loop/Engine.h"
+#include "engine/tween/TweenMgr.h"
 #include "framework/LocalizationMgr.h"
 #include "framework/MsgMgr.h"
 #include "framework/ObjectPoolMgr.h"
 #include "framework/ResMgr.h"
-#include "framework/TemplateComponents.h"
 #include "framework/TimerMgr.h"
 #include "framework/UIMgr.h"
 #include "game/DataMgr.h"
 #include "game/DataMgrPuzzlePlayerData.h"
 #include "game/RemoteConfigCtrl.h"
+#include "puzzle/LiquidTemplateComponents.h"
 
 void GameLaunch::Awake() {
     SceneSingleton::Awake();
@@ -21,7 +21,7 @@ void GameLaunch::Awake() {
         return;
     }
     // Templates may be instantiated by any manager below, so their component types come first.
-    TemplateComponents::Register();
+    LiquidTemplateComponents::Register();
     // The localization switch is a remote value cached in the player record.
     LocalizationMgr::SetLocalizationEnableSource(
         [] { return DataMgr::Instance()->RemoteConfigDataCache().IsLocalizationEnable; });

@@ -1,7 +1,7 @@
 // Loading and saving the player records through the store each one belongs to.
 #include "game/Model_PlayerInfo.h"
 
-#include "engine/TypeName.h"
+#include "engine/core/TypeName.h"
 #include "game/PlainPrefsMgr.h"
 #include "game/ProtectedPrefsMgr.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "platform/DeploymentSettings.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/AppPaths.h"
+#include "engine/core/AppPaths.h"
 
 namespace {
 

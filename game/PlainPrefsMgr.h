@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/PlainPrefs.h"
+#include "engine/storage/PlainPrefs.h"
 #include "game/RecordCodec.h"
 
 // Layout of this store: booleans are integers 1 and 0 (any non-zero reads as true); a list or a

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/ProtectedPrefs.h"
+#include "engine/storage/ProtectedPrefs.h"
 #include "game/RecordCodec.h"
 
 // Layout of this store: booleans are stored as booleans; a list or a map keeps its count under

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game/RecordField.h"
 #include "game/StoredDateTime.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/TypeName.h"
+#include "engine/core/TypeName.h"
 #include "framework/CustomDateTime.h"
 
 template <class R, class T>

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <variant>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 #include "game/DataMgr.h"

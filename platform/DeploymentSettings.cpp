@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/AppPaths.h"
-#include "engine/Log.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
 #include "platform/PlatformJson.h"
 
 DeploymentSettings DeploymentSettings::Load() {

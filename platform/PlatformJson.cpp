@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 std::optional<nlohmann::json> PlatformJson::Parse(std::string_view text, std::string_view what) {
     bool tooDeep = false;

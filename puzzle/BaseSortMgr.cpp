@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 #include "framework/ObjectPoolMgr.h"

@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/Vector3.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
 #include "puzzle/Model_Content.h"
 #include "puzzle/Model_MapInfo.h"
 #include "puzzle/Model_NextStepSolver.h"

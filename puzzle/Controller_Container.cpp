@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 #include "framework/ObjectPoolMgr.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/Vector3.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
 #include "framework/Base_Controller_GameElement.h"
 #include "puzzle/Model_Container.h"
 #include "puzzle/Model_Content.h"

@@ -1,7 +1,7 @@
 // Playing and tuning the closing burst.
 #include "puzzle/Controller_ContainerEffect.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "framework/EffectMgr.h"
 #include "puzzle/Model_ContainerEffect.h"
 

@@ -1,7 +1,7 @@
 // Placing a marker and forwarding its fades to the view.
 #include "puzzle/Controller_ContainerUnknownHint.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "framework/CustomColor.h"
 #include "puzzle/LocalLayout.h"
 

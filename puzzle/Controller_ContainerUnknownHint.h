@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/Vector3.h"
+#include "engine/math/Vector3.h"
 #include "framework/Base_Controller_GameElement.h"
 #include "puzzle/UICtrl_ContainerUnknownHint.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "framework/EffectMgr.h"
 #include "puzzle/LocalLayout.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Routine.h"
-#include "engine/Vector3.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "framework/Base_Controller_GameElement.h"
 #include "puzzle/Model_Container.h"
 #include "puzzle/Model_Content.h"

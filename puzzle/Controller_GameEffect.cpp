@@ -1,7 +1,7 @@
 // Playing the solved-level confetti.
 #include "puzzle/Controller_GameEffect.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "framework/EffectMgr.h"
 
 void Controller_GameEffect::Init(Vector3 localPosition, const std::string& layerName, int sortingOrder,

@@ -1,7 +1,7 @@
 // Pivot-relative positions over the engine's anchor-relative ones.
 #include "puzzle/LocalLayout.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 Vector3 LocalLayout::PivotLocalPosition(const GameObject* node) {
     if (node == nullptr) {

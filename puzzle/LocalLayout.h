@@ -3,7 +3,7 @@
 // anchors their template gives them.
 #pragma once
 
-#include "engine/Vector3.h"
+#include "engine/math/Vector3.h"
 
 class GameObject;
 

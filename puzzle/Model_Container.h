@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/Vector3.h"
+#include "engine/math/Vector3.h"
 #include "framework/Singleton.h"
 #include "puzzle/Model_MapInfo.h"
 

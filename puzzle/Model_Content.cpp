@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "engine/Material.h"
-#include "engine/Sprite.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "framework/ResMgr.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Color.h"
+#include "engine/math/Color.h"
 #include "framework/Singleton.h"
 
 class Material;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/JsonMgr.h"
 #include "puzzle/Model_Content.h"
 #include "puzzle/PuzzlePlayerData.h"

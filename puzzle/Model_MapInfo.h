@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Vector3.h"
+#include "engine/math/Vector3.h"
 #include "framework/Singleton.h"
 #include "puzzle/Model_Sort.h"
 

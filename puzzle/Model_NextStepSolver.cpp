@@ -7,7 +7,7 @@
 #include <bit>
 #include <charconv>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

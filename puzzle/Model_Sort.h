@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/Ref.h"
-#include "engine/Vector3.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "framework/Singleton.h"
 
 class Controller_Container;

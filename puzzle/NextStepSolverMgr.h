@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "framework/SceneSingleton.h"
 #include "puzzle/Model_NextStepSolver.h"
 

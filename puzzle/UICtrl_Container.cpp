@@ -1,10 +1,10 @@
 // The tube's look: sizing, fades, cap, glow, hint arrow and bubbles.
 #include "puzzle/UICtrl_Container.h"
 
-#include "engine/Canvas.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/TweenMgr.h"
+#include "engine/core/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Canvas.h"
+#include "engine/tween/TweenMgr.h"
 #include "framework/CustomColor.h"
 #include "framework/EffectMgr.h"
 #include "framework/Model_Message.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/Image.h"
-#include "engine/SequenceHandle.h"
-#include "engine/Vector3.h"
+#include "engine/math/Vector3.h"
+#include "engine/tween/SequenceHandle.h"
+#include "engine/ui/Image.h"
 #include "framework/Base_View_UI.h"
 #include "puzzle/Model_Container.h"
 #include "puzzle/Model_MapInfo.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/ParticleSystem.h"
+#include "engine/particles/ParticleSystem.h"
 #include "framework/Base_View_GameElement.h"
 
 class UICtrl_ContainerEffect : public Base_View_GameElement {

@@ -1,8 +1,8 @@
 // Fading the question mark in and out.
 #include "puzzle/UICtrl_ContainerUnknownHint.h"
 
-#include "engine/GameObject.h"
-#include "engine/TweenMgr.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/TweenMgr.h"
 
 void UICtrl_ContainerUnknownHint::Awake() {
     Base_View_GameElement::Awake();

@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "engine/Color.h"
-#include "engine/Image.h"
-#include "engine/TweenHandle.h"
+#include "engine/math/Color.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/ui/Image.h"
 #include "framework/Base_View_GameElement.h"
 
 class UICtrl_ContainerUnknownHint : public Base_View_GameElement {

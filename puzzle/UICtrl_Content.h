@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/FlowImage.h"
-#include "engine/LiquidImage.h"
-#include "engine/Material.h"
-#include "engine/ParticleSystem.h"
+#include "engine/math/Color.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Material.h"
 #include "framework/Base_View_GameElement.h"
+#include "puzzle/FlowImage.h"
+#include "puzzle/LiquidImage.h"
 #include "puzzle/Model_Content.h"
 
 class UICtrl_Content : public Base_View_GameElement {

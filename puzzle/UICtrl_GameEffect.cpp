@@ -1,7 +1,7 @@
 // Collecting the confetti's particle systems, inactive ones included.
 #include "puzzle/UICtrl_GameEffect.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 void UICtrl_GameEffect::Awake() {
     Base_View_GameElement::Awake();

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "engine/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 
 void FakeRemoteConfigService::CompleteLater(RemoteConfigTask task, RemoteConfigTask::Status status,
                                             Completion onComplete) {

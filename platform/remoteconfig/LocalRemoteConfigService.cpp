@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "engine/Log.h"
-#include "engine/MainThreadQueue.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "platform/PlatformJson.h"
 #include "platform/remoteconfig/RemoteConfigActiveFile.h"
 

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/DurableFile.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/storage/DurableFile.h"
 #include "platform/PlatformJson.h"
 
 RemoteConfigValueStore::ValueMap RemoteConfigActiveFile::Load(const std::filesystem::path& file) {

@@ -2,8 +2,8 @@
 // next run.
 #include "platform/remoteconfig/RemoteConfigService.h"
 
-#include "engine/AppPaths.h"
-#include "engine/MainThreadQueue.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/MainThreadQueue.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/remoteconfig/LocalRemoteConfigService.h"
 #include "platform/remoteconfig/RemoteConfigActiveFile.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 std::optional<RemoteConfigValue> RemoteConfigValueStore::Checked(const std::string& key,
                                                                  const RemoteConfigValue& value,

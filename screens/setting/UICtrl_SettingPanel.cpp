@@ -1,7 +1,7 @@
 // Settings buttons -> bus messages.
 #include "screens/setting/UICtrl_SettingPanel.h"
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 #include "framework/ResMgr.h"

@@ -2,7 +2,7 @@
 // vibration switches with their on and off pictures.
 #pragma once
 
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "framework/Base_View_UI_Popup.h"
 
 class UICtrl_SettingPanel : public Base_View_UI_Popup {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/StartingScene.h"
-#include "engine/AppPaths.h"
+#include "engine/core/AppPaths.h"
 #include "framework/Base_Controller_UI.h"
 #include "framework/UIMgr.h"
 #include "screens/setting/UICtrl_SettingPanel.h"

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/ParticleSystemRenderer.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystemRenderer.h"
 #include "framework/EffectMgr.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/AppPaths.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "framework/LocalizationData.h"
 #include "framework/LocalizationMgr.h"
 #include "framework/Model_LocalizationText.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 

@@ -2,9 +2,9 @@
 // object pool over templates.
 #include <gtest/gtest.h>
 
-#include "engine/AppPaths.h"
-#include "engine/Scene.h"
-#include "engine/TextAsset.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/Scene.h"
 #include "framework/Base_Controller.h"
 #include "framework/JsonMgr.h"
 #include "framework/ObjectPoolMgr.h"

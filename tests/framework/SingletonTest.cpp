@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "framework/SceneSingleton.h"
 #include "framework/Singleton.h"
 

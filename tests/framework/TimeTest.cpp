@@ -1,9 +1,9 @@
 // Date helpers on the local clock and the heartbeat's day change across midnight.
 #include <gtest/gtest.h>
 
-#include "engine/LocalClock.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/LocalClock.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "framework/CustomDateTime.h"
 #include "framework/TimerMgr.h"
 

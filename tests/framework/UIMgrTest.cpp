@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AppPaths.h"
-#include "engine/Log.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
 #include "framework/Base_Controller_UI.h"
 #include "framework/Base_View_UI_Popup.h"
 #include "framework/TemplateComponents.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/AppPaths.h"
-#include "engine/LocalClock.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/LocalClock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "framework/CustomDateTime.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 #include "game/RemoteConfigCtrl.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/remoteconfig/FakeRemoteConfigService.h"

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game/Model_RemoteConfig.h"
 
 namespace {

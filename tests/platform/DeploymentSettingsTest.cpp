@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AppPaths.h"
-#include "engine/Log.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
 #include "platform/DeploymentSettings.h"
 #include "tests/support/TempDir.h"
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/MainThreadQueue.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "platform/remoteconfig/LocalRemoteConfigService.h"
 #include "platform/remoteconfig/RemoteConfigActiveFile.h"
 #include "platform/remoteconfig/RemoteConfigDownload.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
 #include "framework/ObjectPoolMgr.h"
 #include "puzzle/Controller_Container.h"
 #include "puzzle/Controller_ContainerEffect.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "framework/ObjectPoolMgr.h"
 #include "puzzle/Controller_Content.h"
 #include "puzzle/UICtrl_Content.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "puzzle/Model_NextStepSolver.h"
-#include "tests/puzzle/NextStepSolverOracle.h"
-#include "tests/puzzle/SolverTestPositions.h"
+#include "testkit/puzzle/NextStepSolverOracle.h"
+#include "testkit/puzzle/SolverTestPositions.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/AppPaths.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "framework/MsgTrace.h"
-#include "framework/TemplateComponents.h"
+#include "puzzle/LiquidTemplateComponents.h"
 #include "puzzle/LocalPuzzlePlayerData.h"
 #include "puzzle/Model_MapInfo.h"
 #include "tests/support/HeadlessEngine.h"
@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         AppPaths::SetDataDir(POURLUME_DEFAULT_DATA_DIR);
         AppPaths::SetUserDir(user.Path());
-        TemplateComponents::Register();
+        LiquidTemplateComponents::Register();
         // Nothing here looks at pixels; frames skip drawing so the fixed clock runs fast.
         engine.onDraw = [](SDL_Renderer*) {};
         auto data = std::make_unique<LocalPuzzlePlayerData>();

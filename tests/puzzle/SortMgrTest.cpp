@@ -2,7 +2,7 @@
 // stuck positions, the solved level and its end, hints and themes.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 #include "puzzle/BaseSortMgr.h"

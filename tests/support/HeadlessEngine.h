@@ -1,14 +1,12 @@
 // A headless engine for one test: no window, the fixed 1/60 s clock, drawn off-screen.
 #pragma once
 
-#include "engine/Engine.h"
+#include "app/GameWindow.h"
+#include "engine/loop/Engine.h"
 
+// The game's own window settings, headless, so pixel probes see the game's background.
 inline EngineSettings HeadlessSettings(int width = 540, int height = 960) {
-    EngineSettings settings;
-    settings.headless = true;
-    settings.width = width;
-    settings.height = height;
-    return settings;
+    return GameWindow::Settings(true, width, height);
 }
 
 // Reads one pixel of the last drawn off-screen frame as 0..255 channels.

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 bool LevelGenerator::HasWholeColorTube(const PourBoard& board) {
     for (int t = 0; t < board.TubeCount(); ++t) {

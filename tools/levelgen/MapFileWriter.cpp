@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "tools/levelgen/ArrangementScale.h"
 
 std::string MapFileWriter::MapsText(const std::vector<Model_MapInfo::MapData>& levels) {

@@ -6,7 +6,7 @@
 #include <thread>
 #include <unordered_set>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "tools/levelgen/LevelCanonicalForm.h"
 
 std::optional<LevelGenerator::Level> MapSetBuilder::MakeFixed(const PourBoard& board,

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "tools/levelgen/DifficultyCurve.h"
 #include "tools/levelgen/MapFileWriter.h"
 #include "tools/levelgen/MapSetBuilder.h"

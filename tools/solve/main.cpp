@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "puzzle/Model_NextStepSolver.h"
 #include "tools/solve/SolveInput.h"
 

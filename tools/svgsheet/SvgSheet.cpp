@@ -9,7 +9,7 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

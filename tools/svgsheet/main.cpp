@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "tools/svgsheet/SvgSheet.h"
 
 namespace {

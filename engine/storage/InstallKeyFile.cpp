@@ -1,0 +1,178 @@
+// Reading, making and setting aside the per-install key file with plain POSIX calls, so that the
+// mode, the sync and the atomic rename are exactly what they claim to be.
+#include "engine/storage/InstallKeyFile.h"
+
+#include "engine/storage/DurableFile.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+static_assert(InstallKeyFile::KEY_BYTES == crypto_secretbox_KEYBYTES);
+static_assert(InstallKeyFile::KEY_BYTES >= crypto_generichash_KEYBYTES_MIN &&
+              InstallKeyFile::KEY_BYTES <= crypto_generichash_KEYBYTES_MAX);
+
+namespace {
+
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
+    std::filesystem::path result = path;
+    result += suffix;
+    return result;
+}
+
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+    return path.filename().string() + ".tmp-";
+}
+
+// Reads exactly `size` bytes; false on a short file or an error (errno tells which).
+bool ReadAll(int fd, unsigned char* out, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, out + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+InstallKeyFile::InstallKeyFile(std::filesystem::path path, std::string what)
+    : path_(std::move(path)), what_(std::move(what)) {
+    if (sodium_init() < 0) {
+        Log::Error(what_ + ": libsodium did not start; no install key");
+        return;
+    }
+    bytes_ = static_cast<unsigned char*>(sodium_malloc(KEY_BYTES));
+    if (bytes_ == nullptr) {
+        Log::Error(what_ + ": no memory for the install key");
+        return;
+    }
+    switch (ReadExisting()) {
+        case ReadResult::OK:
+            origin_ = Origin::LOADED;
+            return;
+        case ReadResult::MISSING:
+            if (CreateNew()) {
+                origin_ = Origin::CREATED;
+                return;
+            }
+            break;
+        case ReadResult::DAMAGED:
+            if (MoveAside() && CreateNew()) {
+                origin_ = Origin::REPLACED;
+                return;
+            }
+            break;
+    }
+    sodium_free(bytes_);
+    bytes_ = nullptr;
+    origin_ = Origin::UNAVAILABLE;
+}
+
+InstallKeyFile::~InstallKeyFile() {
+    if (bytes_ != nullptr) {
+        sodium_free(bytes_);
+    }
+}
+
+InstallKeyFile::ReadResult InstallKeyFile::ReadExisting() {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return ReadResult::MISSING;
+        }
+        Log::Error(what_ + ": cannot open the install key " + path_.string() + ": " + ErrnoText(errno));
+        return ReadResult::DAMAGED;
+    }
+    struct stat info {};
+    ReadResult result = ReadResult::DAMAGED;
+    if (::fstat(fd, &info) != 0) {
+        Log::Error(what_ + ": cannot inspect the install key " + path_.string() + ": " + ErrnoText(errno));
+    } else if (!S_ISREG(info.st_mode) || info.st_size != static_cast<off_t>(KEY_BYTES)) {
+        Log::Error(what_ + ": the install key " + path_.string() + " is damaged (" +
+                   std::to_string(info.st_size) + " bytes instead of " + std::to_string(KEY_BYTES) + ")");
+    } else if (!ReadAll(fd, bytes_, KEY_BYTES)) {
+        Log::Error(what_ + ": cannot read the install key " + path_.string());
+    } else {
+        result = ReadResult::OK;
+        if ((info.st_mode & 0077) != 0) {
+            Log::Warning(what_ + ": the install key " + path_.string() +
+                         " was readable by others; restricting it to its owner");
+            ::fchmod(fd, 0600);
+        }
+    }
+    ::close(fd);
+    if (result != ReadResult::OK) {
+        sodium_memzero(bytes_, KEY_BYTES);
+    }
+    return result;
+}
+
+bool InstallKeyFile::CreateNew() {
+    std::error_code folderError;
+    std::filesystem::create_directories(path_.parent_path(), folderError);
+    RemoveStaleTemporaries();
+    const std::filesystem::path temporary =
+        path_.parent_path() / (TemporaryPrefix(path_) + std::to_string(::getpid()));
+    crypto_secretbox_keygen(bytes_);
+    std::string error;
+    if (!DurableFile::WriteAtomically(path_, temporary, bytes_, KEY_BYTES, error)) {
+        Log::Error(what_ + ": cannot write the install key " + path_.string() + ": " + error);
+        sodium_memzero(bytes_, KEY_BYTES);
+        return false;
+    }
+    Log::Info(what_ + ": created a new install key at " + path_.string());
+    return true;
+}
+
+bool InstallKeyFile::MoveAside() {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path aside = WithSuffix(path_, std::string(".corrupt-") + stamp);
+    for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n) {
+        aside = WithSuffix(path_, std::string(".corrupt-") + stamp + "-" + std::to_string(n));
+    }
+    if (::rename(path_.c_str(), aside.c_str()) != 0) {
+        Log::Error(what_ + ": cannot move the damaged install key aside: " + ErrnoText(errno) +
+                   "; protected values stay unavailable");
+        return false;
+    }
+    Log::Error(what_ + ": the damaged install key was kept as " + aside.string() +
+               "; values sealed with it cannot be opened and read as defaults");
+    return true;
+}
+
+void InstallKeyFile::RemoveStaleTemporaries() const {
+    // Only files of an interrupted creation (never a key in use) carry this prefix.
+    const std::string prefix = TemporaryPrefix(path_);
+    std::error_code error;
+    std::filesystem::directory_iterator entry(path_.parent_path(), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        if (entry->path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(entry->path(), ignored);
+        }
+    }
+}

@@ -1,0 +1,141 @@
+// What tweens and sequences share: delay, loops, ease, clock choice, callbacks, the target binding
+// and the stepping that carries left-over time across loop ends. Owned and pooled by TweenMgr.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Ease.h"
+
+// How a loop follows the previous one: from the start again, backwards, or from where the previous
+// one ended (tweens only; a sequence treats Incremental as Restart).
+enum class LoopType { Restart, Yoyo, Incremental };
+
+class TweenBase {
+public:
+    using Callback = std::function<void()>;
+
+    // A step plays at most this many loop ends with their callbacks. Whole loops beyond it are
+    // skipped silently (keeping the phase, the Yoyo direction and the Incremental offset), so a huge
+    // frame costs bounded work and a finite tween still completes with its OnComplete.
+    static constexpr int MAX_LOOP_TURNS_PER_STEP = 32;
+
+    TweenBase(const TweenBase&) = delete;
+    TweenBase& operator=(const TweenBase&) = delete;
+    virtual ~TweenBase() = default;
+
+    // Slot bookkeeping: generation 0 means the slot is free.
+    std::uint32_t Generation() const { return generation; }
+    bool InUse() const { return generation != 0; }
+    // Running or waiting; false once it ended for any reason (even before its slot is freed).
+    bool IsActive() const { return InUse() && !finished; }
+    bool IsFinished() const { return finished; }
+    bool IsPaused() const { return paused; }
+    bool IsNested() const { return nested; }
+    bool HasStarted() const { return started; }
+    bool UsesUnscaledTime() const { return unscaledTime; }
+    bool IsSequence() const { return isSequence; }
+    // The pool slot, fixed for the object's life.
+    std::uint32_t Slot() const { return slot; }
+    void SetSlot(std::uint32_t index) { slot = index; }
+
+    // Length of one loop; time played in the current loop; loops completed so far.
+    virtual float Duration() const = 0;
+    float Elapsed() const { return static_cast<float>(position); }
+    int CompletedLoops() const { return completedLoops; }
+
+    // Timing and control belong to the sequence once a tween is in one: these are refused (with a
+    // warning) for a nested tween.
+    void SetDelay(float seconds);
+    float Delay() const { return delay; }
+    // count < 0 loops without end; 0 is taken as 1.
+    void SetLoops(int count, LoopType type);
+    int Loops() const { return loops; }
+    LoopType GetLoopType() const { return loopType; }
+    void SetEase(Ease value) { ease = value; }
+    Ease GetEase() const { return ease; }
+    void SetUnscaledTime(bool value) { unscaledTime = value; }
+    // An empty ref unbinds. A bound tween whose target dies ends quietly, without callbacks.
+    void SetTarget(Ref<Object> value) {
+        target = std::move(value);
+        hasTarget = target.Raw() != nullptr;
+    }
+    bool IsBoundTo(const Object* object) const { return hasTarget && target.Raw() == object; }
+    bool TargetLost() const { return hasTarget && !target; }
+
+    Callback onStart;
+    Callback onUpdate;
+    Callback onStepComplete;
+    Callback onComplete;
+    Callback onKill;
+
+    void Pause();
+    void Play();
+    // Ends it; with `complete` it first jumps to the end and fires OnComplete. Inside a step this
+    // is queued: the tween stops at once and the rest happens after the step's iteration.
+    void Kill(bool complete);
+
+    // One frame of a tween that runs on its own (not in a sequence).
+    void Step(float dt);
+    // Jumps to the final state and fires OnComplete (not OnStepComplete). The caller has already
+    // marked it finished.
+    void RunCompletion();
+
+    // Manager side of the lifecycle.
+    void MarkFinished() { finished = true; }
+    void MarkNested() { nested = true; }
+    // Delay and loop count without the nested check: the sequence folds a delay into its timeline.
+    void ForceTiming(float seconds, int count);
+
+protected:
+    explicit TweenBase(bool sequence) : isSequence(sequence) {}
+
+    // Reads start values (tweens) when the tween really starts.
+    virtual void Begin() = 0;
+    // Shows loop `loop` at `position` seconds into it (0..Duration()).
+    virtual void Render(int loop, double position) = 0;
+    // Completion of the remaining timeline. By default: the end of the last loop.
+    virtual void RenderFinal(int lastLoop);
+    // Fires a callback held in a member; it may kill or complete this very tween.
+    static void Fire(const Callback& callback) {
+        if (callback) {
+            callback();
+        }
+    }
+    // Ends without callbacks (dead target), through the manager's end queue.
+    void EndQuietly();
+    // Back to the freshly made state, keeping the callbacks' storage released.
+    void ResetBase(std::uint32_t newGeneration);
+    void ReleaseBase();
+
+    int FinalLoopIndex() const { return loops < 0 ? completedLoops : loops - 1; }
+    bool IsBackwardLoop(int loop) const { return loopType == LoopType::Yoyo && loop % 2 == 1; }
+
+    Ref<Object> target;
+    float delay = 0;
+    double delayElapsed = 0;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::Linear;
+    int completedLoops = 0;
+    double position = 0;
+    std::uint32_t generation = 0;
+    std::uint32_t slot = 0;
+    bool isSequence;
+    bool hasTarget = false;
+    bool started = false;
+    bool paused = false;
+    bool finished = false;
+    bool nested = false;
+    bool unscaledTime = false;
+    // True while RunCompletion plays out the rest: the sequence's timeline must not stop early.
+    bool completing = false;
+
+private:
+    void Advance(double seconds);
+    // Skips whole loops after the per-step turn cap; false when nothing is left to play this step.
+    bool SkipWholeLoops(double& seconds, double loopLength);
+    void Finish();
+};

@@ -1,0 +1,40 @@
+// A picture drawn over its node's rect: a sprite tinted by the colour, or a plain colour when
+// there is no sprite (backdrops). With preserveAspect the sprite is fitted inside the rect.
+// A sliced image keeps its corners at their size (the border, in the sprite's own units, which
+// are reference units) and stretches only its edges and middle: panels and buttons of any size.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Graphic.h"
+#include "engine/render/Sprite.h"
+
+class Image : public Graphic {
+public:
+    const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
+    void SetSprite(std::shared_ptr<Sprite> value) { sprite = std::move(value); }
+    bool PreserveAspect() const { return preserveAspect; }
+    void SetPreserveAspect(bool value) { preserveAspect = value; }
+    enum class Type { SIMPLE, SLICED };
+    Type GetType() const { return type; }
+    void SetType(Type value) { type = value; }
+    // Left, top, right, bottom.
+    struct Border {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Border GetBorder() const { return border; }
+    void SetBorder(Border value) { border = value; }
+
+    // Sizes the rect to the sprite's native size.
+    void SetNativeSize();
+
+    void Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) override;
+
+private:
+    void DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size, Color drawn);
+
+    std::shared_ptr<Sprite> sprite;
+    Type type = Type::SIMPLE;
+    Border border;
+    bool preserveAspect = false;
+};

@@ -1,0 +1,99 @@
+// Text rendering into a cached texture and placing it by alignment.
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/CanvasScaler.h"
+#include "engine/render/RenderTarget.h"
+
+Text::~Text() { DropTexture(); }
+
+void Text::DropTexture() {
+    if (texture != nullptr && textureGeneration == RenderTarget::Generation()) {
+        SDL_DestroyTexture(texture);
+    }
+    texture = nullptr;
+}
+
+bool Text::ParseAlignment(const std::string& name, Alignment& out) {
+    static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    for (int i = 0; i < 9; ++i) {
+        if (name == names[i]) {
+            out = static_cast<Alignment>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+float Text::CanvasScale() const {
+    for (const GameObject* node = GetGameObject(); node != nullptr; node = node->GetParent()) {
+        if (const auto* scaler = node->GetComponent<CanvasScaler>()) {
+            return scaler->ScaleFactor();
+        }
+    }
+    return 1.0f;
+}
+
+void Text::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
+    if (text.empty() || font == nullptr) {
+        return;
+    }
+    const RectTransform& rect = GetGameObject()->Transform();
+    const Vector2 rectMin = rect.RectMin();
+    const Vector2 rectSize = rect.RectSize();
+    const float scale = CanvasScale();
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    const int wrapWidth = wrap ? std::max(1, static_cast<int>(rectSize.x * scale)) : 0;
+    if (textureGeneration != RenderTarget::Generation()) {
+        texture = nullptr;
+    }
+    if (texture == nullptr || cachedText != text || cachedFont != font.get() || cachedPixelSize != pixelSize ||
+        cachedWrapWidth != wrapWidth || cachedAlignment != alignment) {
+        DropTexture();
+        TTF_Font* face = font->AtSize(pixelSize);
+        if (face == nullptr) {
+            return;
+        }
+        const int column = static_cast<int>(alignment) % 3;
+        TTF_SetFontWrappedAlign(face, column == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                                  : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+        SDL_Surface* surface =
+            TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+        if (surface == nullptr) {
+            Log::Warning("Cannot render the text \"" + text.substr(0, 40) + "\": " + TTF_GetError());
+            return;
+        }
+        texture = SDL_CreateTextureFromSurface(renderer, surface);
+        textureGeneration = RenderTarget::Generation();
+        cachedWidth = surface->w;
+        cachedHeight = surface->h;
+        const int lineSkip = std::max(1, TTF_FontLineSkip(face));
+        cachedLines = std::max(1, (surface->h + lineSkip / 2) / lineSkip);
+        SDL_FreeSurface(surface);
+        if (texture == nullptr) {
+            return;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        cachedText = text;
+        cachedFont = font.get();
+        cachedPixelSize = pixelSize;
+        cachedWrapWidth = wrapWidth;
+        cachedAlignment = alignment;
+        ++renderCount;
+    }
+    const Vector2 size{static_cast<float>(cachedWidth) / scale, static_cast<float>(cachedHeight) / scale};
+    const int column = static_cast<int>(alignment) % 3;
+    const int row = static_cast<int>(alignment) / 3;
+    const float x = column == 0 ? rectMin.x : column == 1 ? rectMin.x + (rectSize.x - size.x) / 2 : rectMin.x + rectSize.x - size.x;
+    // Rows count from the top; y points up.
+    const float top = rectMin.y + rectSize.y;
+    const float y = row == 0 ? top - size.y : row == 1 ? rectMin.y + (rectSize.y - size.y) / 2 : rectMin.y;
+    const Color drawn = Tinted(color, tint);
+    DrawQuad(renderer, toPixels, {x, y}, size, texture, drawn);
+}

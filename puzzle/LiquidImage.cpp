@@ -1,0 +1,227 @@
+// Drawing the liquid in three passes: the bands (top slot first, so each boundary's fade falls on
+// the band above), the film under the surface, then the effect texture over the whole liquid.
+#include "puzzle/LiquidImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Feather.h"
+#include "engine/render/MaterialTextures.h"
+#include "puzzle/TiledTexture.h"
+
+namespace {
+
+constexpr float TWO_PI = 6.28318530717959f;
+
+SDL_Color ToSdl(Color c, Color tint, float alpha = 1) {
+    return Graphic::ToSdlColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha});
+}
+
+// Damaged parameters are reported once per kind, not every frame.
+void WarnOnce(bool& logged, const std::string& text) {
+    if (!logged) {
+        Log::Warning(text);
+        logged = true;
+    }
+}
+
+float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+
+}  // namespace
+
+LiquidGeometry::Surface LiquidImage::SurfaceOf(const Material& material, double time) {
+    static bool badLines = false;
+    LiquidGeometry::Surface surface;
+    surface.k = material.GetFloat("waterLineK");
+    surface.intercepts = material.GetFloatArray("waterLineBs");
+    surface.maxIndex = std::min(material.GetInt("waterLineMaxIndex"), static_cast<int>(surface.intercepts.size()) - 1);
+    for (int i = 0; i <= surface.maxIndex; ++i) {
+        if (!std::isfinite(surface.intercepts[static_cast<std::size_t>(i)])) {
+            WarnOnce(badLines, "Liquid material has a surface line that is not a number; the slots above it are not drawn");
+            surface.maxIndex = i - 1;
+            break;
+        }
+    }
+    const float amplitude = Finite(material.GetFloat("waveAmplitude"), 0);
+    const float angularVelocity = Finite(material.GetFloat("waveAngularVelocity"), 0);
+    const float frequency = Finite(material.GetFloat("waveRequency"), 0);
+    const float phase = Finite(material.GetFloat("initAnimTime"), 0);
+    surface.waveAmplitude = amplitude;
+    surface.waveFrequency = frequency;
+    // Only the fraction of the turn matters; keeping it small keeps sin() precise in long runs.
+    const double turns = std::fmod(static_cast<double>(angularVelocity) * time / TWO_PI + phase, 1.0);
+    surface.wavePhase = -static_cast<float>(turns) * TWO_PI;
+    return surface;
+}
+
+LiquidGeometry::Piece LiquidImage::Outline(const Matrix2D& toPixels) const {
+    const RectTransform& rect = GetGameObject()->Transform();
+    const Vector2 size = rect.RectSize();
+    const float pixelsPerUnit = std::hypot(toPixels.a, toPixels.b);
+    const float radiusPixels = std::clamp(bottomRadius, 0.0f, 0.5f) * size.x * pixelsPerUnit;
+    // About three pixels of arc per corner keeps the curve round at any size.
+    const int segments = std::clamp(static_cast<int>(std::ceil(radiusPixels / 3.0f)), 4, 24);
+    return LiquidGeometry::RoundBottomOutline(rect.RectMin(), size, bottomRadius, segments);
+}
+
+void LiquidImage::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
+    if (GetSprite() != nullptr && color.a > 0) {
+        Image::Draw(renderer, toPixels, tint);
+    }
+    if (material == nullptr) {
+        if (GetSprite() == nullptr) {
+            Image::Draw(renderer, toPixels, tint);
+        }
+        return;
+    }
+    const double time = Time::time();
+    const LiquidGeometry::Surface surface = SurfaceOf(*material, time);
+    if (surface.maxIndex < 0) {
+        return;
+    }
+    const LiquidGeometry::Piece outline = Outline(toPixels);
+    DrawBands(renderer, toPixels, tint, surface, outline);
+    DrawSurfaceFilm(renderer, toPixels, tint, surface, outline);
+    DrawEffect(renderer, toPixels, tint, surface, outline, time);
+}
+
+Color LiquidImage::Shaded(Color base, float shade, float height) {
+    const float lift = shade * (std::clamp(height, 0.0f, 1.0f) - 0.5f);
+    const Color toward = lift > 0 ? Color{1, 1, 1, base.a} : Color{0, 0, 0, base.a};
+    return Color::Lerp(base, toward, std::fabs(lift));
+}
+
+void LiquidImage::DrawBands(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint,
+                            const LiquidGeometry::Surface& surface, const LiquidGeometry::Piece& outline) {
+    const RectTransform& rect = GetGameObject()->Transform();
+    const Vector2 min = rect.RectMin();
+    const Vector2 size = rect.RectSize();
+    const std::vector<Color> slotColors = material->GetColorArray("waterColors");
+    const float shade = std::clamp(Finite(material->GetFloat("_BandShade"), 0), 0.0f, 1.0f);
+    // The bottom band reaches down to the lowest point of the tube's inside.
+    float bottomDepth = 0;
+    for (const Vector2 p : outline.points) {
+        bottomDepth = std::max(bottomDepth, LiquidGeometry::DepthBelowLine(min, size, surface, 0, p));
+    }
+    pieces.clear();
+    LiquidGeometry::BuildBands(outline, min, size, surface, pieces);
+    for (const LiquidGeometry::Piece& piece : pieces) {
+        const std::size_t slot = static_cast<std::size_t>(piece.slot);
+        const Color slotColor = slot < slotColors.size() ? slotColors[slot] : Color::Clear();
+        if (slotColor.a * tint.a <= 0) {
+            continue;
+        }
+        pixels.clear();
+        colors.clear();
+        const float thickness =
+            piece.slot == 0 ? bottomDepth
+                            : LiquidGeometry::DepthBelowLine(min, size, surface, piece.slot, piece.points.front()) -
+                                  LiquidGeometry::DepthBelowLine(min, size, surface, piece.slot - 1, piece.points.front());
+        for (const Vector2 p : piece.points) {
+            pixels.push_back(toPixels.Apply(p));
+            if (shade > 0 && thickness > 0) {
+                const float below = LiquidGeometry::DepthBelowLine(min, size, surface, piece.slot, p);
+                colors.push_back(ToSdl(Shaded(slotColor, shade, 1.0f - below / thickness), tint));
+            }
+        }
+        if (colors.empty()) {
+            colors.push_back(ToSdl(slotColor, tint));
+        }
+        EdgeFeather::AppendConvex(pixels, piece.rims, colors, Feather::DEFAULT_RIM_PIXELS, nullptr, vertices,
+                                  indices);
+    }
+    EdgeFeather::Flush(renderer, nullptr, vertices, indices);
+}
+
+void LiquidImage::DrawSurfaceFilm(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint,
+                                  const LiquidGeometry::Surface& surface, const LiquidGeometry::Piece& outline) {
+    const Color film = material->GetColor("_SurfaceColor", Color::Clear());
+    const float depth = Finite(material->GetFloat("_SurfaceDepth", DEFAULT_SURFACE_DEPTH), 0);
+    if (film.a * tint.a <= 0 || !(depth > 0) || surface.maxIndex < 0) {
+        return;
+    }
+    const RectTransform& rect = GetGameObject()->Transform();
+    const Vector2 min = rect.RectMin();
+    const Vector2 size = rect.RectSize();
+    pieces.clear();
+    LiquidGeometry::BuildSurfaceLayer(outline, min, size, surface, depth, pieces);
+    for (const LiquidGeometry::Piece& piece : pieces) {
+        pixels.clear();
+        colors.clear();
+        for (const Vector2 p : piece.points) {
+            pixels.push_back(toPixels.Apply(p));
+            const float below = LiquidGeometry::DepthBelowLine(min, size, surface, surface.maxIndex, p);
+            colors.push_back(ToSdl(film, tint, std::clamp(1.0f - below / depth, 0.0f, 1.0f)));
+        }
+        EdgeFeather::AppendConvex(pixels, piece.rims, colors, Feather::DEFAULT_RIM_PIXELS, nullptr, vertices,
+                                  indices);
+    }
+    EdgeFeather::Flush(renderer, nullptr, vertices, indices);
+}
+
+void LiquidImage::DrawEffect(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint,
+                             const LiquidGeometry::Surface& surface, const LiquidGeometry::Piece& outline,
+                             double time) {
+    static bool badScale = false;
+    const std::shared_ptr<Sprite> picture = MaterialTextures::Find(material->GetTexture("_EffectTex"));
+    const Color effectColor = material->GetColor("_EffectColor", Color::White());
+    if (picture == nullptr || effectColor.a * tint.a <= 0) {
+        return;
+    }
+    Vector2 scale = material->GetTextureScale("_EffectTex");
+    if (!(scale.x > 0) || !(scale.y > 0) || !std::isfinite(scale.x) || !std::isfinite(scale.y)) {
+        WarnOnce(badScale, "Liquid material has a bad _EffectTex scale; using 1, 1");
+        scale = {1, 1};
+    }
+    const RectTransform& rect = GetGameObject()->Transform();
+    const Vector2 min = rect.RectMin();
+    const Vector2 size = rect.RectSize();
+    const Vector2 tile{size.x / scale.x, size.y / scale.y};
+    const float speed = Finite(material->GetFloat("_EffectSpeed"), 0);
+    const float rise = static_cast<float>(std::fmod(static_cast<double>(speed) * time, 1.0));
+    const Vector2 origin{min.x, min.y + (rise - 1.0f) * tile.y};
+    const float pixelsX = std::hypot(toPixels.a, toPixels.b) * tile.x;
+    const float pixelsY = std::hypot(toPixels.c, toPixels.d) * tile.y;
+    SDL_Texture* texture =
+        picture->TextureFor(static_cast<int>(std::ceil(pixelsX)), static_cast<int>(std::ceil(pixelsY)));
+    if (texture == nullptr) {
+        return;
+    }
+    pieces.clear();
+    LiquidGeometry::BuildLiquid(outline, min, size, surface, pieces);
+    const SDL_Color tinted = ToSdl(effectColor, tint);
+    // A tube at rest: the straight part between the round bottom and the level surface is one
+    // whole-pixel rect per tile, which the software renderer copies far faster than triangles;
+    // only the bottom and the strip under the surface are cut as pieces.
+    float coveredBottom = 0, coveredTop = 0;
+    const float radius = std::min(std::clamp(bottomRadius, 0.0f, 0.5f) * size.x, size.y);
+    const bool atRest = surface.k == 0 && surface.waveAmplitude == 0;
+    const float top = min.y + surface.intercepts[static_cast<std::size_t>(surface.maxIndex)] * size.y;
+    if (atRest && TiledTexture::AppendUprightRect({min.x, min.y + radius}, {min.x + size.x, std::min(top, min.y + size.y)},
+                                                  origin, tile, toPixels, tinted, coveredBottom, coveredTop,
+                                                  vertices, indices)) {
+        for (const LiquidGeometry::Piece& piece : pieces) {
+            TiledTexture::Append(LiquidGeometry::Clip(piece, {0, 1}, coveredBottom, LiquidGeometry::Rim::NONE),
+                                 origin, tile, toPixels, tinted, Feather::DEFAULT_RIM_PIXELS, vertices, indices);
+            TiledTexture::Append(LiquidGeometry::Clip(piece, {0, -1}, -coveredTop, LiquidGeometry::Rim::NONE),
+                                 origin, tile, toPixels, tinted, Feather::DEFAULT_RIM_PIXELS, vertices, indices);
+        }
+    } else {
+        for (const LiquidGeometry::Piece& piece : pieces) {
+            TiledTexture::Append(piece, origin, tile, toPixels, tinted, Feather::DEFAULT_RIM_PIXELS, vertices,
+                                 indices);
+        }
+    }
+    const bool additive = material->GetInt("_EffectBlend") == 1;
+    if (additive) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+    }
+    EdgeFeather::Flush(renderer, texture, vertices, indices);
+    if (additive) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+}
