@@ -6,8 +6,10 @@
 #include "engine/render/CanvasScaler.h"
 #include "framework/Model_UI.h"
 #include "game/GameLaunch.h"
+#include "screens/ScreenCatalog.h"
 
 void StartingScene::Build() {
+    ScreenCatalog::Register();
     GameObject* launch = GameObject::Create("GameLaunch");
     const auto makeCanvas = [](const char* name, CanvasScaler::ScaleMode mode) {
         GameObject* canvas = GameObject::Create(name);

@@ -20,13 +20,13 @@
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
-#include "framework/Base_Controller_UI.h"
 #include "framework/Model_UI.h"
 #include "framework/MsgTrace.h"
 #include "framework/UIMgr.h"
 #include "game/DataMgr.h"
+#include "game/Game.h"
+#include "game/GameLaunch.h"
 #include "game/StoredDateTime.h"
-#include "screens/setting/UICtrl_SettingPanel.h"
 
 namespace {
 
@@ -115,17 +115,23 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     StartingScene::Build();
+    // Shortcuts skip the splash and loading; without one the first frame starts the whole game.
     if (line->samplePopup) {
-        UIMgr::Instance()->CreatUI<UICtrl_SettingPanel, Base_Controller_UI<UICtrl_SettingPanel>>(
-            Model_UI::UIType::POPUP_SETTING, Model_UI::CanvasType::EXPAND);
-    }
-    if (line->sampleThemes) {
-        ThemeSampleHost::Open();
+        GameLaunch::StartWithShortcut([] {
+            UIMgr::Instance()->CreatUI(Model_UI::UIType::POPUP_SETTING, Model_UI::CanvasType::EXPAND);
+        });
+    } else if (line->sampleThemes) {
+        GameLaunch::StartWithShortcut([] { ThemeSampleHost::Open(); });
     } else if (line->level) {
-        LevelPlayHost::Open(*line->level);
-    } else if (!line->samplePopup) {
-        // Without a choice the player goes on with the classic level they reached last time.
-        LevelPlayHost::Open({Model_Sort::GameMode::CLASSIC, 1, DataMgr::Instance()->ClassicLevel()});
+        const CommandLine::LevelChoice choice = *line->level;
+        GameLaunch::StartWithShortcut([choice] {
+            if (choice.mode == Model_Sort::GameMode::GUIDE) {
+                DataMgr::Instance()->guideLevel = choice.level;
+                Game::Instance()->EnterGuidePlayPanel();
+            } else {
+                LevelPlayHost::Open(choice);
+            }
+        });
     }
     int exitCode = 0;
     if (line->script) {

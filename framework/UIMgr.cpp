@@ -16,6 +16,23 @@ void UIMgr::Awake() {
     }
 }
 
+std::map<Model_UI::UIType, UIMgr::ScreenBuilder>& UIMgr::ScreenBuilders() {
+    static std::map<Model_UI::UIType, ScreenBuilder> builders;
+    return builders;
+}
+
+GameObject* UIMgr::CreatUI(Model_UI::UIType uiType, Model_UI::CanvasType canvasType) {
+    const auto builder = ScreenBuilders().find(uiType);
+    if (builder == ScreenBuilders().end()) {
+        if (reportedMissingScreens.insert(uiType).second) {
+            Log::Warning("No screen is built for UI type " + std::to_string(static_cast<int>(uiType)) +
+                         " in this version; the game goes on without it");
+        }
+        return nullptr;
+    }
+    return builder->second(*this, canvasType);
+}
+
 void UIMgr::RemoveUI(Model_UI::UIType uiType, bool isDestroy) {
     auto& existing = Model_UI::Instance()->existUIObjDict;
     const auto it = existing.find(uiType);

@@ -1,7 +1,9 @@
 // The start-up component of the starting scene. At creation it attaches the game's managers to
 // its own object (which survives scene changes and lives for the whole run), in their fixed
-// order; on its first frame it sets the frame rate and reserves room for tweens.
+// order; on its first frame it sets the frame rate, reserves room for tweens and starts the game.
 #pragma once
+
+#include <functional>
 
 #include "framework/SceneSingleton.h"
 
@@ -11,7 +13,16 @@ public:
     static constexpr int TWEEN_CAPACITY = 200;
     static constexpr int SEQUENCE_CAPACITY = 125;
 
+    // A command-line shortcut, taken once the starting scene exists and before the first frame:
+    // the services start and the game configuration is built as at the end of loading, then
+    // `open` opens a screen in place of the splash and loading, and the first frame does not
+    // start the flow.
+    static void StartWithShortcut(const std::function<void()>& open);
+
 protected:
     void Awake() override;
     void Start() override;
+
+private:
+    static inline bool flowStarted = false;
 };

@@ -27,6 +27,15 @@ Matrix2D RectTransform::LocalToParent() const {
            Matrix2D::Scale({localScale.x, localScale.y});
 }
 
+void RectTransform::SetWorldPosition(Vector2 world) {
+    const GameObject* parent = gameObject->GetParent();
+    const Vector2 inParent = parent != nullptr ? parent->Transform().LocalToWorld().Inverse().Apply(world) : world;
+    // LocalToParent adds the anchor reference point to the local position; take it off again.
+    const Vector2 anchorOrigin = LocalToParent().Apply({0, 0}) - localPosition.XY();
+    const Vector2 local = inParent - anchorOrigin;
+    localPosition = {local.x, local.y, localPosition.z};
+}
+
 Matrix2D RectTransform::LocalToWorld() const {
     const Matrix2D local = LocalToParent();
     if (const GameObject* parent = gameObject->GetParent()) {

@@ -42,6 +42,8 @@ public:
     Matrix2D LocalToParent() const;
     Matrix2D LocalToWorld() const;
     Vector2 WorldPosition() const { return LocalToWorld().Apply({0, 0}); }
+    // Moves the node so that its origin lands on `world`, keeping its z.
+    void SetWorldPosition(Vector2 world);
     // World scale of one local unit along x (rotation ignored).
     float WorldScaleX() const;
 

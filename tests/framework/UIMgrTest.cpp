@@ -19,6 +19,7 @@ namespace {
 
 int viewCreations = 0;
 int controllerCreations = 0;
+int controllerEnables = 0;
 
 class UICtrl_Sample : public Base_View_UI_Popup {
 protected:
@@ -35,6 +36,7 @@ protected:
         Base_Controller_UI::Awake();
         ViewCtrl()->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME, Model_UI::Order(Model_UI::SortingOrder::BASE_POPUP));
     }
+    void OnEnable() override { ++controllerEnables; }
 };
 
 const char* POPUP = R"({"name": "PopupSetting", "components": [{"type": "Image"}],
@@ -53,7 +55,7 @@ protected:
         TemplateComponents::Register();
         GameObject::Create("CanvasExpand");
         GameObject::Create("CanvasMatchWidth");
-        viewCreations = controllerCreations = 0;
+        viewCreations = controllerCreations = controllerEnables = 0;
     }
     GameObject* OpenSetting() {
         return UIMgr::Instance()->CreatUI<UICtrl_Sample, Controller_Sample>(Model_UI::UIType::POPUP_SETTING,
@@ -63,21 +65,45 @@ protected:
     Engine engine{HeadlessSettings()};
 };
 
-TEST_F(UIMgrTest, CreatingTwiceYieldsOneObjectAndRestartsTheOpening) {
+TEST_F(UIMgrTest, CreatingAShownScreenAgainOnlyShowsIt) {
+    // A double tap on settings: one object, one opening, listeners of the shown screen once.
     GameObject* first = OpenSetting();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetParent(), UIMgr::Instance()->ExpandCanvas());
     auto* view = first->GetComponent<UICtrl_Sample>();
     engine.StepSeconds(0.3);
-    EXPECT_EQ(OpenSetting(), first);  // already shown: the enable hooks run again
+    const float midOpening = view->PopUpPanelTrans()->Transform().LocalScale().x;
+    EXPECT_GT(midOpening, 0.7f);
+    EXPECT_EQ(OpenSetting(), first);
     EXPECT_EQ(viewCreations, 1);
     EXPECT_EQ(controllerCreations, 1);
-    EXPECT_FLOAT_EQ(view->PopUpPanelTrans()->Transform().LocalScale().x, 0.7f);
-    EXPECT_FLOAT_EQ(view->BackgroundImage()->GetColor().a, 0.0f);
-    engine.StepSeconds(0.55);
+    EXPECT_EQ(controllerEnables, 1);
+    EXPECT_FLOAT_EQ(view->PopUpPanelTrans()->Transform().LocalScale().x, midOpening);  // not restarted
+    engine.StepSeconds(0.25);
     EXPECT_NEAR(view->PopUpPanelTrans()->Transform().LocalScale().x, 1.0f, 1e-4);
     EXPECT_NEAR(view->BackgroundImage()->GetColor().a, 0.9f, 1e-4);
     EXPECT_TRUE(first->FindChild("EFFECT_Popup")->ActiveSelf());  // played when the opening ended
+}
+
+TEST_F(UIMgrTest, ScreensAreCreatedByTypeWithTheirRegisteredClasses) {
+    UIMgr::RegisterScreen<UICtrl_Sample, Controller_Sample>(Model_UI::UIType::POPUP_SETTING);
+    GameObject* popup = UIMgr::Instance()->CreatUI(Model_UI::UIType::POPUP_SETTING, Model_UI::CanvasType::EXPAND);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->GetComponent<Controller_Sample>(), nullptr);
+    EXPECT_EQ(UIMgr::Instance()->CreatUI(Model_UI::UIType::POPUP_SETTING, Model_UI::CanvasType::EXPAND), popup);
+
+    // A type nothing builds yet: nothing made, one warning however often the flow asks.
+    std::vector<std::string> warnings;
+    Log::SetSink([&](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Warning) {
+            warnings.push_back(text);
+        }
+    });
+    EXPECT_EQ(UIMgr::Instance()->CreatUI(Model_UI::UIType::POPUP_TROPHY_GET, Model_UI::CanvasType::EXPAND), nullptr);
+    EXPECT_EQ(UIMgr::Instance()->CreatUI(Model_UI::UIType::POPUP_TROPHY_GET, Model_UI::CanvasType::EXPAND), nullptr);
+    Log::SetSink(nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("UI type 14"), std::string::npos);
 }
 
 TEST_F(UIMgrTest, HiddenMidAnimationAndShownAgainStartsFromTheBeginning) {

@@ -1,0 +1,28 @@
+// Which view and controller build each screen.
+#include "screens/ScreenCatalog.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "framework/Base_Controller_UI.h"
+#include "framework/TemplateComponents.h"
+#include "framework/UIMgr.h"
+#include "screens/guide/Controller_GuidePlayPanel.h"
+#include "screens/loading/Controller_LoadingPanel.h"
+#include "screens/setting/UICtrl_SettingPanel.h"
+#include "screens/splash/Controller_SplashPanel.h"
+#include "screens/widgets/CoinClaimAnim.h"
+
+void ScreenCatalog::Register() {
+    using UIType = Model_UI::UIType;
+    UIMgr::RegisterScreen<UICtrl_SplashPanel, Controller_SplashPanel>(UIType::PANEL_SPLASH);
+    UIMgr::RegisterScreen<UICtrl_LoadingPanel, Controller_LoadingPanel>(UIType::PANEL_LOADING);
+    UIMgr::RegisterScreen<UICtrl_GuidePlayPanel, Controller_GuidePlayPanel>(UIType::PANEL_GUIDE_PLAY);
+    UIMgr::RegisterScreen<UICtrl_SettingPanel, Base_Controller_UI<UICtrl_SettingPanel>>(UIType::POPUP_SETTING);
+
+    ComponentRegistry::Register("CoinClaimAnim", [](GameObject& object, const nlohmann::json& fields) -> Component* {
+        auto* anim = object.AddComponent<CoinClaimAnim>();
+        anim->flyTime = std::max(0.0f, TemplateComponents::FloatField(fields, "flyTime", anim->flyTime));
+        anim->stagger = std::max(0.0f, TemplateComponents::FloatField(fields, "stagger", anim->stagger));
+        return anim;
+    });
+}
