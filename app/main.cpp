@@ -14,6 +14,7 @@
 #include "app/LevelPlayHost.h"
 #include "app/ScriptPuzzleCommands.h"
 #include "app/ScriptRunner.h"
+#include "app/ScriptScreenCommands.h"
 #include "app/StartingScene.h"
 #include "app/ThemeSampleHost.h"
 #include "engine/core/AppPaths.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     if (line->script) {
         ScriptRunner runner(engine, std::cout);
         ScriptPuzzleCommands::Install(runner);
+        ScriptScreenCommands::Install(runner);
         if (*line->script == "-") {
             exitCode = runner.Run(std::cin, "stdin");
         } else {

@@ -45,11 +45,13 @@ void BM_DrawThreeHundredNodes(benchmark::State& state) {
     settings.height = 1920;
     Engine engine(settings);
     BuildScreen();
-    engine.StepFrames(2);  // rasterize sprites and texts once
+    engine.StepFrames(2);
+    engine.DrawIfStale();  // rasterize sprites and texts once
     double build = 0;
     double render = 0;
     for (auto _ : state) {
         engine.Step();
+        engine.DrawIfStale();
         build += engine.Drawer().LastBuildMilliseconds();
         render += engine.Drawer().LastRenderMilliseconds();
     }

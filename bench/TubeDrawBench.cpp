@@ -12,6 +12,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasScaler.h"
@@ -128,6 +129,7 @@ void BM_FourteenTubesThreePours(benchmark::State& state) {
         }
         const auto start = std::chrono::steady_clock::now();
         level.engine.Step();
+        level.engine.DrawIfStale();
         step += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         build += level.engine.Drawer().LastBuildMilliseconds();
         render += level.engine.Drawer().LastRenderMilliseconds();
@@ -139,5 +141,27 @@ void BM_FourteenTubesThreePours(benchmark::State& state) {
     state.counters["render_ms"] = render / n;
 }
 BENCHMARK(BM_FourteenTubesThreePours)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// The same level played headless as scripts and tests play it: every frame simulated, none drawn
+// (nothing looks at them). "realtime_x" is seconds of game time per second of wall time.
+void BM_FourteenTubesHeadlessPlay(benchmark::State& state) {
+    Level level(540, 960);
+    double wall = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (!level.AnyPouring()) {
+            state.PauseTiming();
+            level.StartPours();
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        level.engine.Step();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++frames;
+    }
+    state.counters["frame_ms"] = wall * 1000.0 / static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["realtime_x"] = wall > 0 ? static_cast<double>(frames) * Time::FIXED_STEP / wall : 0;
+}
+BENCHMARK(BM_FourteenTubesHeadlessPlay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -111,6 +111,7 @@ void Engine::Draw() {
     if (renderer == nullptr) {
         return;
     }
+    drawnFrame = Time::frameCount();
     if (onDraw) {
         onDraw(renderer);
     } else {
@@ -130,7 +131,11 @@ void Engine::RunFrame(double unscaledSeconds) {
     scene->RunRoutines();
     TweenMgr::Update(Time::deltaTime(), Time::unscaledDeltaTime());
     MainThreadQueue::RunPending();
-    Draw();
+    if (settings.headless) {
+        SceneDrawer::ApplyCanvasScalers(*scene, width, height);
+    } else {
+        Draw();
+    }
     scene->FlushDestroyed();
 }
 
@@ -183,11 +188,18 @@ void Engine::RequestQuit(int code) {
     exitCode = code;
 }
 
+void Engine::DrawIfStale() {
+    if (drawnFrame != Time::frameCount()) {
+        Draw();
+    }
+}
+
 bool Engine::SaveScreenshot(const std::filesystem::path& path) {
     if (renderer == nullptr) {
         Log::Error("No frame to save: there is no renderer");
         return false;
     }
+    DrawIfStale();
     SDL_Surface* shot = surface;
     SDL_Surface* owned = nullptr;
     if (shot == nullptr) {

@@ -2,10 +2,13 @@
 // SDL's software renderer) and the frame order:
 //   pump input -> pointer events -> Start of new components -> Update -> routines -> tweens
 //   -> main-thread queue -> draw -> end-of-frame destroys.
+// A headless run simulates every frame but draws only the frames that are looked at: a
+// screenshot or a pixel read draws the scene as it stands first (DrawIfStale).
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -58,8 +61,12 @@ public:
     // The drawable size in pixels.
     int Width() const { return width; }
     int Height() const { return height; }
-    // Writes the last drawn frame as PNG; false (logged) when it cannot.
+    // Writes the current frame as PNG (drawn first when headless and not drawn yet); false
+    // (logged) when it cannot.
     bool SaveScreenshot(const std::filesystem::path& path);
+    // Draws the scene as it stands unless this frame has been drawn already. Headless runs call
+    // it before reading pixels; a windowed run draws every frame anyway.
+    void DrawIfStale();
 
     SceneDrawer& Drawer() { return drawer; }
     EventSystem& Events() { return *events; }
@@ -86,6 +93,8 @@ private:
     int width = 0;
     int height = 0;
     int targetFrameRate = 60;
+    // The frame count when the scene was last drawn; -1 before the first drawing.
+    std::int64_t drawnFrame = -1;
     bool quitRequested = false;
     int exitCode = 0;
 };

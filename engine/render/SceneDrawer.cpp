@@ -54,14 +54,18 @@ void SceneDrawer::Visit(GameObject& node, const Matrix2D& parentToPixels, int la
     }
 }
 
-void SceneDrawer::BuildList(Scene& scene, int screenWidth, int screenHeight, std::vector<Item>& out) const {
-    out.clear();
-    const Matrix2D worldToPixels = WorldToPixels(screenWidth, screenHeight);
+void SceneDrawer::ApplyCanvasScalers(Scene& scene, int screenWidth, int screenHeight) {
     for (GameObject* root : scene.Roots()) {
         if (CanvasScaler* scaler = root->GetComponent<CanvasScaler>(); scaler != nullptr && root->IsAlive()) {
             scaler->Apply(screenWidth, screenHeight);
         }
     }
+}
+
+void SceneDrawer::BuildList(Scene& scene, int screenWidth, int screenHeight, std::vector<Item>& out) const {
+    out.clear();
+    const Matrix2D worldToPixels = WorldToPixels(screenWidth, screenHeight);
+    ApplyCanvasScalers(scene, screenWidth, screenHeight);
     for (GameObject* root : scene.Roots()) {
         Visit(*root, worldToPixels, 0, 0, Color::White(), true, out);
     }

@@ -36,6 +36,9 @@ public:
 
     // Root canvases are sized for the screen first, then the list is built and sorted.
     void BuildList(Scene& scene, int screenWidth, int screenHeight, std::vector<Item>& out) const;
+    // Scales every root canvas to the screen: what a frame does to layout even when it is not
+    // drawn, so that world positions read the same whether frames are drawn or not.
+    static void ApplyCanvasScalers(Scene& scene, int screenWidth, int screenHeight);
     void Draw(SDL_Renderer* renderer, Scene& scene, int screenWidth, int screenHeight, Color background);
 
     // The topmost raycast target at a screen point, or nothing.

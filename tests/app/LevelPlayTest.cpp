@@ -72,15 +72,10 @@ protected:
             engine.Step();
         }
     }
-    // A click at the centre of the tube's body, as a player's. Frames of this test skip drawing,
-    // so one frame is drawn first: drawing sizes the canvases that place the tubes on screen.
+    // A click at the centre of the tube's body, as a player's.
     void Click(Controller_Container* tube) {
         GameObject* body = tube->GetGameObject()->FindChild("IMG_Default");
         ASSERT_NE(body, nullptr);
-        const auto skip = std::move(engine.onDraw);
-        engine.onDraw = nullptr;
-        engine.Step();
-        engine.onDraw = skip;
         engine.Events().Click(EventSystem::ScreenCenterOf(*body, engine.Width(), engine.Height()));
         engine.Step();  // clicks are delivered in the next frame's pointer phase
     }

@@ -9,11 +9,13 @@ inline EngineSettings HeadlessSettings(int width = 540, int height = 960) {
     return GameWindow::Settings(true, width, height);
 }
 
-// Reads one pixel of the last drawn off-screen frame as 0..255 channels.
+// Reads one pixel of the current off-screen frame as 0..255 channels, drawing it first when it
+// has not been drawn since the last step.
 struct Pixel {
     int r, g, b;
 };
 inline Pixel ReadPixel(Engine& engine, int x, int y) {
+    engine.DrawIfStale();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Rect rect{x, y, 1, 1};
     SDL_RenderReadPixels(engine.Renderer(), &rect, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);

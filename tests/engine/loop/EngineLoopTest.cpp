@@ -54,11 +54,28 @@ TEST(EngineLoop, PhasesRunInFrameOrder) {
     Engine engine(Headless());
     ASSERT_TRUE(engine.Ok());
     GameObject::Create("Probe")->AddComponent<PhaseProbe>();
-    std::vector<std::string> drawn;
     engine.onDraw = [&](SDL_Renderer*) { journal.push_back("draw"); };
     engine.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"start", "update", "queue", "draw", "destroy"}));
+    // A headless frame is not drawn unless something looks at it.
+    EXPECT_EQ(journal, (std::vector<std::string>{"start", "update", "queue", "destroy"}));
     EXPECT_EQ(engine.GetScene().ObjectCount(), 0u);
+}
+
+TEST(EngineLoop, HeadlessFramesAreDrawnOnlyWhenLookedAt) {
+    TempDir dir;
+    Engine engine(Headless());
+    int draws = 0;
+    engine.onDraw = [&](SDL_Renderer*) { ++draws; };
+    engine.StepFrames(30);
+    EXPECT_EQ(draws, 0);
+    engine.DrawIfStale();
+    engine.DrawIfStale();
+    EXPECT_EQ(draws, 1);  // once per frame however often it is read
+    ASSERT_TRUE(engine.SaveScreenshot(dir.Path() / "same-frame.png"));
+    EXPECT_EQ(draws, 1);
+    engine.Step();
+    ASSERT_TRUE(engine.SaveScreenshot(dir.Path() / "next-frame.png"));
+    EXPECT_EQ(draws, 2);
 }
 
 TEST(EngineLoop, FixedClockAdvancesExactly) {

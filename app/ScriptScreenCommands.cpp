@@ -1,0 +1,84 @@
+// The screen sections of the script state.
+#include "app/ScriptScreenCommands.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/ScriptRunner.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "puzzle/BaseSortMgr.h"
+#include "screens/guide/Controller_GuideHand.h"
+#include "screens/guide/Controller_GuidePlayPanel.h"
+#include "screens/loading/Controller_LoadingPanel.h"
+#include "screens/widgets/CoinBoxCtrl.h"
+#include "screens/widgets/LineProgressBarCtrl.h"
+
+namespace {
+
+const char* CarryPanelName(CoinBoxCtrl::CarryPanel panel) {
+    switch (panel) {
+        case CoinBoxCtrl::CarryPanel::NULL_: return "NULL";
+        case CoinBoxCtrl::CarryPanel::MAIN_PANEL: return "MAIN_PANEL";
+        case CoinBoxCtrl::CarryPanel::MAIN_PLAY_PANEL: return "MAIN_PLAY_PANEL";
+        case CoinBoxCtrl::CarryPanel::LEVEL_WIN_POPUP_PANEL: return "LEVEL_WIN_POPUP_PANEL";
+    }
+    return "?";
+}
+
+nlohmann::json CoinBoxesState() {
+    nlohmann::json boxes = nlohmann::json::array();
+    if (Scene* scene = Scene::Active()) {
+        for (GameObject* root : scene->Roots()) {
+            for (CoinBoxCtrl* box : root->GetComponentsInChildren<CoinBoxCtrl>()) {
+                boxes.push_back({{"panel", CarryPanelName(box->GetCarryPanel())},
+                                 {"shown", box->ShownCoinNum()},
+                                 {"stored", box->CoinNum()}});
+            }
+        }
+    }
+    return boxes;
+}
+
+nlohmann::json LoadingState() {
+    Scene* scene = Scene::Active();
+    const Controller_LoadingPanel* loading = scene != nullptr ? scene->FindComponent<Controller_LoadingPanel>() : nullptr;
+    const LineProgressBarCtrl* bar = loading != nullptr ? loading->ProgressBarCtrl() : nullptr;
+    if (bar == nullptr) {
+        return nullptr;
+    }
+    return {{"percent", static_cast<int>(bar->PercentValue() * 100.0f)}, {"handle", bar->IsHandleShown()}};
+}
+
+nlohmann::json GuideState() {
+    Scene* scene = Scene::Active();
+    const Controller_GuidePlayPanel* guide =
+        scene != nullptr ? scene->FindComponent<Controller_GuidePlayPanel>() : nullptr;
+    if (guide == nullptr) {
+        return nullptr;
+    }
+    const auto textOf = [](const Text* text) { return text != nullptr ? text->GetText() : std::string(); };
+    const Controller_GuideHand* hand = guide->GuideHandCtrl();
+    const bool handPlaying = hand != nullptr && hand->ViewCtrl()->IsPlaying();
+    nlohmann::json handTarget = nullptr;
+    if (handPlaying && guide->GuideClickContainerCtrl() != nullptr) {
+        // The slot of the tube the hand taps, as the level section numbers them.
+        const BaseSortMgr* rules = guide->GetGameObject()->GetComponent<BaseSortMgr>();
+        const auto& list = rules->ContainerCtrlList();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i].Get() == guide->GuideClickContainerCtrl()) {
+                handTarget = static_cast<int>(i);
+            }
+        }
+    }
+    return {{"top", textOf(guide->ViewCtrl()->TopReminderText())},
+            {"bottom", textOf(guide->ViewCtrl()->BottomReminderText())},
+            {"hand", handTarget}};
+}
+
+}  // namespace
+
+void ScriptScreenCommands::Install(ScriptRunner& runner) {
+    runner.AddStateSection("coinBoxes", CoinBoxesState);
+    runner.AddStateSection("loading", LoadingState);
+    runner.AddStateSection("guide", GuideState);
+}

@@ -1,0 +1,13 @@
+// What scripted play sees of the screens: the coin boxes' shown values, the loading bar and the
+// guide's lines, as sections of the state line.
+//   coinBoxes  [{panel, shown, stored}] for every coin box on a shown screen
+//   loading    {percent (0..100, whole), handle} while the loading screen exists, else null
+//   guide      {top, bottom, hand} texts of the guide panel's lines while it exists, else null
+#pragma once
+
+class ScriptRunner;
+
+class ScriptScreenCommands {
+public:
+    static void Install(ScriptRunner& runner);
+};
