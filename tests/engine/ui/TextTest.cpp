@@ -22,32 +22,39 @@ protected:
         text->SetText(content);
         return text;
     }
+    // Frames that are drawn, as a windowed run draws every frame.
+    void DrawnFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine.Step();
+            engine.DrawIfStale();
+        }
+    }
     Engine engine{HeadlessSettings(1080, 1920)};
 };
 
 TEST_F(TextTest, LongTextWrapsInsideItsRectAndLineBreaksAlwaysBreak) {
     Text* text = MakeText("No more moves! Use a hint or an extra tube to keep going.", 500);
-    engine.Step();
+    DrawnFrames(1);
     EXPECT_GT(text->RenderedLines(), 1);
     EXPECT_LE(text->RenderedWidth(), 500);
     text->SetWrap(false);
     text->SetText("First line\nSecond line");
-    engine.Step();
+    DrawnFrames(1);
     EXPECT_EQ(text->RenderedLines(), 2);
     text->SetText("One line");
-    engine.Step();
+    DrawnFrames(1);
     EXPECT_EQ(text->RenderedLines(), 1);
 }
 
 TEST_F(TextTest, UnchangedTextRendersOnceAndColourChangesNeverRerender) {
     Text* text = MakeText("Level 57", 600);
-    engine.StepFrames(10);
+    DrawnFrames(10);
     EXPECT_EQ(text->RenderCount(), 1);
     text->SetColor({1, 0.8f, 0.3f, 0.5f});
-    engine.StepFrames(3);
+    DrawnFrames(3);
     EXPECT_EQ(text->RenderCount(), 1);
     text->SetText("Level 58");
-    engine.Step();
+    DrawnFrames(1);
     EXPECT_EQ(text->RenderCount(), 2);
 }
 
