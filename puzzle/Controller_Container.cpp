@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/math/Angles.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 #include "framework/ObjectPoolMgr.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
-constexpr float DEGREES_TO_RADIANS = PI / 180.0f;
 // Tilts from this many degrees on are used as they are: tan() is too steep to stretch there.
 constexpr float STRAIGHT_ANGLE_LIMIT = 89;
 constexpr Vector3 SCREEN_AXIS{0, 0, 1};
@@ -638,7 +637,7 @@ float Controller_Container::GetContainerAngle(float normalizedAngle, float aspec
     if (std::fabs(normalizedAngle) >= STRAIGHT_ANGLE_LIMIT) {
         return normalizedAngle;
     }
-    return std::atan(std::tan(normalizedAngle * DEGREES_TO_RADIANS) * aspectRatio) / DEGREES_TO_RADIANS;
+    return RadiansToDegrees(std::atan(std::tan(DegreesToRadians(normalizedAngle)) * aspectRatio));
 }
 
 Vector3 Controller_Container::GetLocalPositionAfterRotateAroundPoint(float angle, Vector3 centerPos,
@@ -659,7 +658,7 @@ Vector3 Controller_Container::RotateRound(Vector3 position, Vector3 center, Vect
     // Rodrigues' rotation of the offset about the unit axis.
     const Vector3 u = axis / length;
     const Vector3 v = position - center;
-    const float radians = angle * DEGREES_TO_RADIANS;
+    const float radians = DegreesToRadians(angle);
     const float cs = std::cos(radians);
     const float sn = std::sin(radians);
     const Vector3 cross{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Angles.h"
 #include "framework/EffectMgr.h"
 #include "puzzle/LocalLayout.h"
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 // Colours closer than this (squared, over the four channels) count as the same.
 constexpr float SAME_COLOR_EPSILON = 1e-10f;
 // A tube holding less than this share of liquid pours at a right angle.
@@ -149,10 +149,10 @@ float Controller_Content::GetLiquidNormalizedHeight() const {
 float Controller_Content::GetLiquidPourNormalizedAngle() const {
     const float h = GetLiquidNormalizedHeight();
     if (h >= 0.5f) {
-        return std::atan(2 * (1 - h)) * 180.0f / PI;
+        return RadiansToDegrees(std::atan(2 * (1 - h)));
     }
     if (h >= MIN_POUR_HEIGHT) {
-        return std::atan(1 / (2 * h)) * 180.0f / PI;
+        return RadiansToDegrees(std::atan(1 / (2 * h)));
     }
     return 90;
 }

@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/Log.h"
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
+constexpr float PI = std::numbers::pi_v<float>;
 
 struct Frame {
     Vector2 origin;

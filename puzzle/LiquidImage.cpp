@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr float TWO_PI = 6.28318530717959f;
+constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
 
 SDL_Color ToSdl(Color c, Color tint, float alpha = 1) {
     return Graphic::ToSdlColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha});

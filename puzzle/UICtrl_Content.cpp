@@ -5,10 +5,10 @@
 #include <random>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Angles.h"
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 constexpr float WAVE_AMPLITUDE = 0.05f;
 constexpr float WAVE_ANGULAR_VELOCITY = 5;
 constexpr float WAVE_FREQUENCY = 12;
@@ -63,7 +63,7 @@ void UICtrl_Content::SetMaterialColors(Material& material, const std::vector<Col
 }
 
 void UICtrl_Content::SetMaterialLine(Material& material, float angle, const std::vector<float>& heights) {
-    const float k = std::tan(-angle * PI / 180.0f);
+    const float k = std::tan(DegreesToRadians(-angle));
     const float c = std::fabs(k);
     std::vector<float> intercepts(heights.size(), 0.0f);
     int maxIndex = 0;

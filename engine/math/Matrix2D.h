@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/math/Angles.h"
 #include "engine/math/Vector2.h"
 
 struct Matrix2D {
@@ -14,7 +15,7 @@ struct Matrix2D {
     static Matrix2D Scale(Vector2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
     // Counter-clockwise in a y-up space, in degrees.
     static Matrix2D Rotation(float degrees) {
-        const float r = degrees * 3.14159265358979f / 180.0f;
+        const float r = DegreesToRadians(degrees);
         const float cs = std::cos(r);
         const float sn = std::sin(r);
         return {cs, sn, -sn, cs, 0, 0};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Angles.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/render/Graphic.h"
@@ -110,7 +111,7 @@ void ParticleDrawer::Draw(SDL_Renderer* renderer, const SceneDrawer::Item& item)
         if (half <= 0.01f) {
             continue;
         }
-        const float radians = -particle.rotation * 3.14159265f / 180.0f;  // screen y points down
+        const float radians = DegreesToRadians(-particle.rotation);  // screen y points down
         const float cs = std::cos(radians) * half;
         const float sn = std::sin(radians) * half;
         const SDL_Color c = Graphic::ToSdlColor(Graphic::Tinted(particle.color, item.tint));

@@ -9,11 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/math/Angles.h"
 #include "engine/particles/ParticleSystemRenderer.h"
 
 namespace {
-
-constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
 
 // The ranges every setting is held to, whether it comes from a template or from code.
 constexpr float MIN_DURATION = 0.05f;
@@ -401,12 +400,12 @@ void ParticleSystem::PlaceOnShape(Vector2& position, Vector2& direction) {
             const float across = side * reach;
             position = {across * shape.radius, 0};
             // Leaning outwards by the same share of the angle as the start lies off the middle.
-            const float lean = across * shape.angle * DEG_TO_RAD;
+            const float lean = DegreesToRadians(across * shape.angle);
             direction = {std::sin(lean), std::cos(lean)};
             break;
         }
         case ShapeType::Circle: {
-            const float theta = Random01() * shape.arc * DEG_TO_RAD;
+            const float theta = DegreesToRadians(Random01() * shape.arc);
             const float inner = 1.0f - shape.radiusThickness;
             // Uniform over the ring's area, not bunched at the centre.
             const float r = shape.radius * std::sqrt(inner * inner + (1.0f - inner * inner) * Random01());

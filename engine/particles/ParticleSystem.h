@@ -47,9 +47,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix2D.h"
 #include "engine/math/Vector2.h"
-#include "engine/particles/ParticleColorRange.h"
 #include "engine/particles/ParticleGradient.h"
-#include "engine/particles/ParticleRange.h"
+#include "engine/particles/ParticleValueRange.h"
 
 class ParticleSystemRenderer;
 

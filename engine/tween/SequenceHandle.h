@@ -27,11 +27,14 @@ public:
     SequenceHandle AppendCallback(std::function<void()> callback) const;
     SequenceHandle InsertCallback(float time, std::function<void()> callback) const;
 
+private:
+    friend class TweenMgr;
+    friend class TweenHandleBase<SequenceHandle>;
+
+    // The sequence, or absent once it ended.
     Sequence* Resolve() const;
     TweenBase* ResolveBase() const;
 
-private:
-    friend class TweenMgr;
     SequenceHandle(std::uint32_t slotIndex, std::uint32_t slotGeneration)
         : TweenHandleBase(slotIndex, slotGeneration) {}
 };

@@ -14,12 +14,16 @@ public:
     // Plays from the end value to the value read at the start.
     TweenHandle From() const;
 
-    // The tween, or absent once it ended. For the engine's own use (sequences take tweens in).
+private:
+    friend class TweenMgr;
+    friend class TweenHandleBase<TweenHandle>;
+    // A sequence takes the tween itself in.
+    friend class SequenceHandle;
+
+    // The tween, or absent once it ended.
     Tween* Resolve() const;
     TweenBase* ResolveBase() const;
 
-private:
-    friend class TweenMgr;
     TweenHandle(std::uint32_t slotIndex, std::uint32_t slotGeneration)
         : TweenHandleBase(slotIndex, slotGeneration) {}
 };

@@ -23,6 +23,12 @@ class TweenBase;
 
 class TweenMgr {
 public:
+    // A step plays at most this many loop ends of one tween or sequence with their callbacks. Whole
+    // loops beyond it are skipped silently (keeping the phase, the Yoyo direction and the Incremental
+    // offset), so a huge frame costs bounded work and a finite tween still completes with its
+    // OnComplete.
+    static constexpr int MAX_LOOP_TURNS_PER_STEP = 32;
+
     // The loop calls this once per frame: TweenMgr::Update(Time::deltaTime(), Time::unscaledDeltaTime()).
     static void Update(float deltaTime, float unscaledDeltaTime);
 

@@ -14,11 +14,6 @@ class Sequence final : public TweenBase {
 public:
     Sequence() : TweenBase(true) {}
 
-    void Setup(std::uint32_t newGeneration);
-    // Drops the entries (their callbacks' captures with them); the nested tweens are the manager's
-    // to free, listed by NestedTweens() before this is called.
-    void Release();
-
     // Building is only possible before the first step; each returns false when refused.
     bool Append(Tween* tween);
     bool Join(Tween* tween);
@@ -31,7 +26,19 @@ public:
 
     float Duration() const override { return static_cast<float>(duration); }
 
-    // For the manager: freeing, cutting out tweens of a killed target.
+protected:
+    void Begin() override {}
+    void Render(int loop, double position) override;
+    void RenderFinal(int lastLoop) override;
+
+private:
+    // Setting up, freeing, and cutting out the tweens of a killed target are the manager's.
+    friend class TweenMgr;
+
+    void Setup(std::uint32_t newGeneration);
+    // Drops the entries (their callbacks' captures with them); the nested tweens are the manager's
+    // to free, visited by ForEachNested before this is called.
+    void Release();
     template <class F>
     void ForEachNested(F&& f) const {
         for (const Entry& entry : entries) {
@@ -43,12 +50,6 @@ public:
     // Nested tweens bound to `object` stop being driven; the timeline plays on.
     void CutTweensOf(const Object* object);
 
-protected:
-    void Begin() override {}
-    void Render(int loop, double position) override;
-    void RenderFinal(int lastLoop) override;
-
-private:
     struct Entry {
         float time = 0;
         float length = 0;

@@ -46,6 +46,22 @@ public:
 
     Tween() : TweenBase(false) {}
 
+    // The end value is added to the start value read at the start.
+    void SetRelative(bool value) { relative = value; }
+    // Goes from the end value to the value read at the start instead.
+    void SetFrom() { from = true; }
+
+    float Duration() const override { return duration; }
+
+protected:
+    void Begin() override;
+    void Render(int loop, double position) override;
+
+private:
+    // The manager sets a tween up and frees it; a sequence drives the tweens it took in.
+    friend class TweenMgr;
+    friend class Sequence;
+
     // Set-up by the manager on a freshly spawned slot.
     void Setup(std::uint32_t newGeneration, float seconds, Ease defaultEase);
     void BindProperty(GameObject* object, Property property, ValueKind kind, Value end);
@@ -55,25 +71,13 @@ public:
     // Frees the slot's resources (captures of the getter and setter, callbacks).
     void Release();
 
-    // The end value is added to the start value read at the start.
-    void SetRelative(bool value) { relative = value; }
-    // Goes from the end value to the value read at the start instead.
-    void SetFrom() { from = true; }
-
-    float Duration() const override { return duration; }
     // All loops of a tween inside a sequence (its loops are finite there).
     float TotalLength() const { return duration * static_cast<float>(loops < 1 ? 1 : loops); }
-
     // A sequence drives its tweens by their own time, 0..TotalLength().
     void StartInSequence();
     void RenderInSequence(double local);
     void FireComplete() const { Fire(onComplete); }
 
-protected:
-    void Begin() override;
-    void Render(int loop, double position) override;
-
-private:
     int ChannelCount() const;
     Value Read() const;
     void Write(const Value& value);

@@ -124,7 +124,7 @@ void TweenBase::Advance(double seconds) {
         }
         position = 0;
         // An endless loop of length 0 stops at the cap and goes on next step.
-        if (++turns >= MAX_LOOP_TURNS_PER_STEP && !SkipWholeLoops(seconds, loopLength)) {
+        if (++turns >= TweenMgr::MAX_LOOP_TURNS_PER_STEP && !SkipWholeLoops(seconds, loopLength)) {
             return;
         }
     }

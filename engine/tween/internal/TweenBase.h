@@ -8,19 +8,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
-
-// How a loop follows the previous one: from the start again, backwards, or from where the previous
-// one ended (tweens only; a sequence treats Incremental as Restart).
-enum class LoopType { Restart, Yoyo, Incremental };
+#include "engine/tween/LoopType.h"
 
 class TweenBase {
 public:
     using Callback = std::function<void()>;
-
-    // A step plays at most this many loop ends with their callbacks. Whole loops beyond it are
-    // skipped silently (keeping the phase, the Yoyo direction and the Incremental offset), so a huge
-    // frame costs bounded work and a finite tween still completes with its OnComplete.
-    static constexpr int MAX_LOOP_TURNS_PER_STEP = 32;
 
     TweenBase(const TweenBase&) = delete;
     TweenBase& operator=(const TweenBase&) = delete;
@@ -39,7 +31,6 @@ public:
     bool IsSequence() const { return isSequence; }
     // The pool slot, fixed for the object's life.
     std::uint32_t Slot() const { return slot; }
-    void SetSlot(std::uint32_t index) { slot = index; }
 
     // Length of one loop; time played in the current loop; loops completed so far.
     virtual float Duration() const = 0;
@@ -76,18 +67,6 @@ public:
     // Ends it; with `complete` it first jumps to the end and fires OnComplete. Inside a step this
     // is queued: the tween stops at once and the rest happens after the step's iteration.
     void Kill(bool complete);
-
-    // One frame of a tween that runs on its own (not in a sequence).
-    void Step(float dt);
-    // Jumps to the final state and fires OnComplete (not OnStepComplete). The caller has already
-    // marked it finished.
-    void RunCompletion();
-
-    // Manager side of the lifecycle.
-    void MarkFinished() { finished = true; }
-    void MarkNested() { nested = true; }
-    // Delay and loop count without the nested check: the sequence folds a delay into its timeline.
-    void ForceTiming(float seconds, int count);
 
 protected:
     explicit TweenBase(bool sequence) : isSequence(sequence) {}
@@ -134,6 +113,22 @@ protected:
     bool completing = false;
 
 private:
+    // The lifecycle is the manager's (pools, stepping, ends) and, for the tweens it takes in, the
+    // sequence's; callers reach a tween only through its handle's controls above.
+    friend class TweenMgr;
+    friend class Sequence;
+
+    void SetSlot(std::uint32_t index) { slot = index; }
+    // One frame of a tween that runs on its own (not in a sequence).
+    void Step(float dt);
+    // Jumps to the final state and fires OnComplete (not OnStepComplete). The caller has already
+    // marked it finished.
+    void RunCompletion();
+    void MarkFinished() { finished = true; }
+    void MarkNested() { nested = true; }
+    // Delay and loop count without the nested check: the sequence folds a delay into its timeline.
+    void ForceTiming(float seconds, int count);
+
     void Advance(double seconds);
     // Skips whole loops after the per-step turn cap; false when nothing is left to play this step.
     bool SkipWholeLoops(double& seconds, double loopLength);

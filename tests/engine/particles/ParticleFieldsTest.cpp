@@ -124,13 +124,17 @@ TEST(ParticleFields, BadValuesAreLoggedAndSkippedOrClamped) {
          [](const ParticleSystem& s) { EXPECT_EQ(s.Main().startSize, ParticleRange::Between(0, 8)); }},
         {R"({"startColor": "#ff000080"})", 0,
          [](const ParticleSystem& s) {
-             const Color c = s.Main().startColor.ColorMin();
+             const Color c = s.Main().startColor.ConstantMin();
              EXPECT_FLOAT_EQ(c.r, 1);
              EXPECT_FLOAT_EQ(c.g, 0);
              EXPECT_NEAR(c.a, 128 / 255.0f, 1e-6f);
          }},
         {R"({"startColor": "#ff00"})", 1,
          [](const ParticleSystem& s) { EXPECT_EQ(s.Main().startColor, ParticleColorRange(Color::White())); }},
+        {R"({"startColor": {"min": "#ff0000", "max": "blue"}})", 1,
+         [](const ParticleSystem& s) { EXPECT_EQ(s.Main().startColor, ParticleColorRange(Color::White())); }},
+        {R"({"startLifetime": {"min": 1}})", 1,
+         [](const ParticleSystem& s) { EXPECT_EQ(s.Main().startLifetime, ParticleRange(5)); }},
         {R"({"simulationSpace": "Galaxy"})", 1,
          [](const ParticleSystem& s) {
              EXPECT_EQ(s.Main().simulationSpace, ParticleSystem::SimulationSpace::Local);

@@ -12,12 +12,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/math/Angles.h"
 #include "engine/particles/ParticleSystem.h"
 
 namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
-constexpr float RAD_TO_DEG = 180.0f / 3.14159265358979f;
 
 class ParticleSystemTest : public ::testing::Test {
 protected:
@@ -52,7 +52,7 @@ protected:
 
 float AngleFromUp(Vector2 v, float axisDegrees) {
     // The signed angle of v measured from +y turned counter-clockwise by axisDegrees.
-    const float a = std::atan2(-v.x, v.y) * RAD_TO_DEG - axisDegrees;
+    const float a = RadiansToDegrees(std::atan2(-v.x, v.y)) - axisDegrees;
     return std::remainder(a, 360.0f);
 }
 

@@ -13,7 +13,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenMgr.h"
-#include "engine/tween/internal/TweenBase.h"
 
 namespace {
 
@@ -176,11 +175,11 @@ TEST_F(SequenceTest, EndlessSequenceSurvivesAHugeFrame) {
                                         .InsertCallback(0.5f, [&] { ++fired; })
                                         .SetLoops(-1);
     Step(1000000.25f);
-    EXPECT_EQ(fired, TweenBase::MAX_LOOP_TURNS_PER_STEP);
+    EXPECT_EQ(fired, TweenMgr::MAX_LOOP_TURNS_PER_STEP);
     EXPECT_TRUE(sequence.IsActive());
     EXPECT_FLOAT_EQ(Position().x, 2.5f);
     Step(0.5f);
-    EXPECT_EQ(fired, TweenBase::MAX_LOOP_TURNS_PER_STEP + 1);
+    EXPECT_EQ(fired, TweenMgr::MAX_LOOP_TURNS_PER_STEP + 1);
     EXPECT_FLOAT_EQ(Position().x, 7.5f);
 }
 

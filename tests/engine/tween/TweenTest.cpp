@@ -10,7 +10,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenMgr.h"
-#include "engine/tween/internal/TweenBase.h"
 
 namespace {
 
@@ -157,13 +156,13 @@ TEST_F(TweenTest, HugeFramesAreCappedButKeepThePhase) {
     GameObject* other = GameObject::Create("Other");
     TweenMgr::LocalMoveX(other, 10, 1).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
     Step(1000000.25f);
-    EXPECT_EQ(steps, TweenBase::MAX_LOOP_TURNS_PER_STEP);
+    EXPECT_EQ(steps, TweenMgr::MAX_LOOP_TURNS_PER_STEP);
     EXPECT_TRUE(restart.IsActive());
     EXPECT_FLOAT_EQ(X(), 2.5f);
     EXPECT_FLOAT_EQ(other->Transform().LocalPosition().x, 2.5f);  // an even number of loops passed
     Step(1);
     EXPECT_FLOAT_EQ(other->Transform().LocalPosition().x, 7.5f);  // and the way back follows
-    EXPECT_EQ(steps, TweenBase::MAX_LOOP_TURNS_PER_STEP + 1);
+    EXPECT_EQ(steps, TweenMgr::MAX_LOOP_TURNS_PER_STEP + 1);
 }
 
 TEST_F(TweenTest, HugeFramesStillCompleteFiniteLoopsAndZeroLengthLoopsStop) {
@@ -175,7 +174,7 @@ TEST_F(TweenTest, HugeFramesStillCompleteFiniteLoopsAndZeroLengthLoopsStop) {
     Step(10000);
     EXPECT_EQ(X(), 10);
     EXPECT_EQ(completes, 1);
-    EXPECT_EQ(zeroSteps, TweenBase::MAX_LOOP_TURNS_PER_STEP);
+    EXPECT_EQ(zeroSteps, TweenMgr::MAX_LOOP_TURNS_PER_STEP);
     EXPECT_TRUE(zero.IsActive());
 }
 

@@ -1,17 +1,9 @@
-// Range clamping and the JSON forms of a particle start value.
-#include "engine/particles/ParticleRange.h"
+// The JSON forms of a particle start value and start colour.
+#include "engine/particles/ParticleValueRange.h"
 
-#include <algorithm>
-#include <cmath>
+#include "engine/assets/JsonFieldReader.h"
 
 namespace {
-
-float ClampOne(float value, float low, float high) {
-    if (std::isnan(value)) {
-        return low;
-    }
-    return std::clamp(value, low, high);
-}
 
 bool ReadNumber(const nlohmann::json& value, float& out) {
     if (!value.is_number()) {
@@ -27,16 +19,7 @@ bool ReadNumber(const nlohmann::json& value, float& out) {
 
 }  // namespace
 
-bool ParticleRange::Clamp(float low, float high) {
-    const float a = ClampOne(constantMin, low, high);
-    const float b = ClampOne(constantMax, low, high);
-    // Compare bit-for-bit in effect: a NaN end always counts as changed.
-    const bool changed = !(a == constantMin) || !(b == constantMax);
-    constantMin = a;
-    constantMax = b;
-    return changed;
-}
-
+template <>
 bool ParticleRange::FromJson(const nlohmann::json& value, ParticleRange& out, std::string& problem) {
     float a = 0;
     float b = 0;
@@ -54,5 +37,23 @@ bool ParticleRange::FromJson(const nlohmann::json& value, ParticleRange& out, st
         return true;
     }
     problem = "must be a number, [min, max] or {\"min\": a, \"max\": b}, got " + value.dump();
+    return false;
+}
+
+template <>
+bool ParticleColorRange::FromJson(const nlohmann::json& value, ParticleColorRange& out,
+                                  std::string& problem) {
+    Color a;
+    Color b;
+    if (JsonFieldReader::ParseColor(value, a)) {
+        out = ParticleColorRange(a);
+        return true;
+    }
+    if (value.is_object() && value.contains("min") && value.contains("max") &&
+        JsonFieldReader::ParseColor(value["min"], a) && JsonFieldReader::ParseColor(value["max"], b)) {
+        out = Between(a, b);
+        return true;
+    }
+    problem = "must be a colour or {\"min\": colour, \"max\": colour}, got " + value.dump();
     return false;
 }
