@@ -43,6 +43,11 @@ while IFS= read -r file; do
   from=$(library_of "$file")
   [[ -v "allowed[$from]" ]] || continue
   while IFS=: read -r line target; do
+    if [[ "$target" == engine/tween/internal/* && "$from" != engine/tween ]]; then
+      echo "$file:$line: includes \"$target\": the tween machinery is reached through TweenMgr and the handles"
+      found=1
+      continue
+    fi
     to=$(library_of "$target")
     [[ "$to" == "$from" ]] && continue
     [[ -v "allowed[$to]" ]] || continue

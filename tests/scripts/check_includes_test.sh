@@ -12,9 +12,12 @@ printf '#include "puzzle/Model_MapInfo.h"\n#include "engine/ui/Image.h"\n' > "$t
 
 printf '// planted\n#include "game/DataMgr.h"\n' > "$tree/engine/core/Planted.h"
 printf '#include "engine/ui/Button.h"\n' > "$tree/engine/render/Sideways.cpp"
+mkdir -p "$tree/puzzle"
+printf '#include "engine/tween/internal/Tween.h"\n' > "$tree/puzzle/Inside.cpp"
 if output=$("$check" "$tree" 2>&1); then
   echo "planted includes were not found"; exit 1
 fi
 grep -q 'engine/core/Planted.h:2: includes "game/DataMgr.h"' <<<"$output" || { echo "$output"; exit 1; }
 grep -q 'engine/render/Sideways.cpp:1: includes "engine/ui/Button.h"' <<<"$output" || { echo "$output"; exit 1; }
+grep -q 'puzzle/Inside.cpp:1: includes "engine/tween/internal/Tween.h"' <<<"$output" || { echo "$output"; exit 1; }
 echo "check-includes refuses upward and sideways includes"

@@ -1,0 +1,62 @@
+// A headless game for screen tests: the starting scene with every manager on the shipped data, a
+// fresh user folder, and no screen opened (the tests open what they test).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/StartingScene.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "framework/MsgMgr.h"
+#include "game/GameLaunch.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/TempDir.h"
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppPaths::SetDataDir(POURLUME_DEFAULT_DATA_DIR);
+        AppPaths::SetUserDir(user.Path());
+        StartingScene::Build();
+        GameLaunch::StartWithShortcut([] {});
+    }
+
+    // Counts every send of `message` from now on.
+    int& Count(const std::string& message) {
+        counters.push_back(std::make_unique<Counter>());
+        Counter* counter = counters.back().get();
+        MsgMgr::Instance()->Register(message, counter, &Counter::Hit);
+        return counter->hits;
+    }
+    template <class T>
+    std::vector<T>& Record(const std::string& message) {
+        auto recorder = std::make_unique<Recorder<T>>();
+        auto& values = recorder->values;
+        MsgMgr::Instance()->Register(message, recorder.get(), &Recorder<T>::Hit);
+        recorders.push_back(std::move(recorder));
+        return values;
+    }
+    GameObject* Canvas() const { return Scene::Active()->FindObject("CanvasExpand"); }
+
+    struct Counter {
+        int hits = 0;
+        void Hit() { ++hits; }
+    };
+    struct RecorderBase {
+        virtual ~RecorderBase() = default;
+    };
+    template <class T>
+    struct Recorder : RecorderBase {
+        std::vector<T> values;
+        void Hit(T value) { values.push_back(value); }
+    };
+
+    TempDir user;
+    Engine engine{HeadlessSettings()};
+    std::vector<std::unique_ptr<Counter>> counters;
+    std::vector<std::unique_ptr<RecorderBase>> recorders;
+};
