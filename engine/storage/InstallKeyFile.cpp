@@ -95,8 +95,8 @@ InstallKeyFile::ReadResult InstallKeyFile::ReadExisting() {
             Log::Error(what_ + ": cannot inspect the install key " + path_.string() + ": " + read.error);
             break;
         case DurableFile::ReadStatus::WRONG_SIZE:
-            Log::Error(what_ + ": the install key " + path_.string() + " is damaged (" + std::to_string(read.size) +
-                       " bytes instead of " + std::to_string(KEY_BYTES) + ")");
+            Log::Error(what_ + ": the install key " + path_.string() + " is damaged (" +
+                       std::to_string(read.size) + " bytes instead of " + std::to_string(KEY_BYTES) + ")");
             break;
         case DurableFile::ReadStatus::CANNOT_READ:
             Log::Error(what_ + ": cannot read the install key " + path_.string());

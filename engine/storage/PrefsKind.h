@@ -2,10 +2,8 @@
 // name them.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <variant>
 
 class PrefsKind {
@@ -38,8 +36,12 @@ public:
     // True when the store's value variant `Value` has the kind T.
     template <class T, class Value>
     static consteval bool Keeps() {
-        return []<std::size_t... I>(std::index_sequence<I...>) {
-            return (std::is_same_v<T, std::variant_alternative_t<I, Value>> || ...);
-        }(std::make_index_sequence<std::variant_size_v<Value>>());
+        return KeepsIn<T>(static_cast<const Value*>(nullptr));
+    }
+
+private:
+    template <class T, class... Kinds>
+    static consteval bool KeepsIn(const std::variant<Kinds...>*) {
+        return (std::is_same_v<T, Kinds> || ...);
     }
 };

@@ -49,9 +49,9 @@ public:
     // last two with a warning naming the key, once per key for the life of the store).
     int GetInt(std::string_view key, int defaultValue = 0) const { return Get(key, defaultValue); }
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const { return Get(key, defaultValue); }
+    // Booleans only where the codec keeps them as a kind of their own (the protected store).
     bool GetBool(std::string_view key, bool defaultValue = false) const
-        requires(PrefsKind::Keeps<bool, Value>())
-    {
+        requires(PrefsKind::Keeps<bool, Value>()) {
         return Get(key, defaultValue);
     }
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const {
@@ -65,14 +65,13 @@ public:
     // every store, so that all of them accept the same values.
     void SetFloat(std::string_view key, float value) {
         if (std::isnan(value)) {
-            Log::Warning(std::string(Codec::WHAT) + ": refused a NaN for key " + PrefsDatabase::QuotedKey(key));
+            Log::Warning(std::string(Codec::WHAT) + ": refused a NaN for key " +
+                         PrefsDatabase::QuotedKey(key));
             return;
         }
         Put(key, value);
     }
-    void SetBool(std::string_view key, bool value)
-        requires(PrefsKind::Keeps<bool, Value>())
-    {
+    void SetBool(std::string_view key, bool value) requires(PrefsKind::Keeps<bool, Value>()) {
         Put(key, value);
     }
     void SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
@@ -169,7 +168,8 @@ bool PrefsStoreCore<Codec>::WritePending(Rows& written) {
         }
         const auto replaced = committed_.find(key);
         Stored row;
-        if (!codec_.Write(db_, key, *value, replaced != committed_.end() ? &replaced->second : nullptr, row)) {
+        if (!codec_.Write(db_, key, *value, replaced != committed_.end() ? &replaced->second : nullptr,
+                          row)) {
             return false;
         }
         written.insert_or_assign(key, std::move(row));
@@ -186,10 +186,11 @@ bool PrefsStoreCore<Codec>::LoadCommitted() {
         return false;
     }
     Rows rows;
-    const bool read = db_.ReadRows(Codec::SelectAll(), "loading the stored values", [&rows](sqlite3_stmt* row) {
-        std::string key = PrefsDatabase::ColumnText(row, 0);
-        rows.insert_or_assign(std::move(key), Codec::Load(row));
-    });
+    const bool read =
+        db_.ReadRows(Codec::SelectAll(), "loading the stored values", [&rows](sqlite3_stmt* row) {
+            std::string key = PrefsDatabase::ColumnText(row, 0);
+            rows.insert_or_assign(std::move(key), Codec::Load(row));
+        });
     if (!read) {
         return false;
     }
@@ -208,8 +209,8 @@ T PrefsStoreCore<Codec>::Get(std::string_view key, T defaultValue) const {
     if (T* stored = std::get_if<T>(&*value)) {
         return std::move(*stored);
     }
-    WarnOnce(key, std::string("holds a ") + PrefsKind::NameOf(*value) + ", not " + PrefsKind::WithArticle<T>() +
-                      "; reading the default");
+    WarnOnce(key, std::string("holds a ") + PrefsKind::NameOf(*value) + ", not " +
+                      PrefsKind::WithArticle<T>() + "; reading the default");
     return defaultValue;
 }
 

@@ -22,5 +22,6 @@ public:
 
     // A missing install key file is made anew; values sealed with a lost or damaged key can no
     // longer open, so they read as defaults (logged) until they are written again.
-    explicit ProtectedPrefs(const std::filesystem::path& userDir, int busyTimeoutMs = DEFAULT_BUSY_TIMEOUT_MS);
+    explicit ProtectedPrefs(const std::filesystem::path& userDir,
+                            int busyTimeoutMs = DEFAULT_BUSY_TIMEOUT_MS);
 };

@@ -89,7 +89,8 @@ const char* ProtectedPrefsCodec::CannotWrite() const {
     return installKey_.IsAvailable() ? nullptr : "no install key";
 }
 
-std::optional<ProtectedPrefsCodec::Value> ProtectedPrefsCodec::Read(std::string_view key, const Stored& stored,
+std::optional<ProtectedPrefsCodec::Value> ProtectedPrefsCodec::Read(std::string_view key,
+                                                                    const Stored& stored,
                                                                     const char*& problem) const {
     if (!installKey_.IsAvailable()) {
         return std::nullopt;
@@ -150,7 +151,8 @@ bool ProtectedPrefsCodec::Delete(PrefsDatabase& db, const std::string& key) cons
 
 void ProtectedPrefsCodec::DeriveSubkey(std::string_view key, unsigned char* subkey) const {
     crypto_generichash_state state;
-    crypto_generichash_init(&state, installKey_.Bytes(), InstallKeyFile::KEY_BYTES, crypto_secretbox_KEYBYTES);
+    crypto_generichash_init(&state, installKey_.Bytes(), InstallKeyFile::KEY_BYTES,
+                            crypto_secretbox_KEYBYTES);
     // The context's terminating zero separates it from the storage key.
     crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(SUBKEY_CONTEXT),
                               sizeof SUBKEY_CONTEXT);
