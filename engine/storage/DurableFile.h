@@ -23,6 +23,7 @@ public:
     // others is narrowed to its owner, the mode WriteAtomically gives. After CANNOT_READ `out`
     // may hold part of the file.
     static ReadOutcome ReadExactly(const std::filesystem::path& file, void* out, std::size_t size);
+
     // False, with the reason in `error`, when any step fails; the temporary is then removed and
     // the old file is untouched.
     static bool WriteAtomically(const std::filesystem::path& file, const std::filesystem::path& temporary,
