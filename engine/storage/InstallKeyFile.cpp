@@ -1,12 +1,11 @@
-// Reading, making and setting aside the per-install key file with plain POSIX calls, so that the
-// mode, the sync and the atomic rename are exactly what they claim to be.
+// Reading, making and setting aside the per-install key file: read and written through DurableFile,
+// moved aside with plain POSIX calls, so that the mode, the sync and the atomic rename are exactly
+// what they claim to be.
 #include "engine/storage/InstallKeyFile.h"
 
 #include "engine/storage/DurableFile.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,22 +34,6 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
 
 std::string TemporaryPrefix(const std::filesystem::path& path) {
     return path.filename().string() + ".tmp-";
-}
-
-// Reads exactly `size` bytes; false on a short file or an error (errno tells which).
-bool ReadAll(int fd, unsigned char* out, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, out + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -95,36 +78,32 @@ InstallKeyFile::~InstallKeyFile() {
 }
 
 InstallKeyFile::ReadResult InstallKeyFile::ReadExisting() {
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        if (errno == ENOENT) {
+    const DurableFile::ReadOutcome read = DurableFile::ReadExactly(path_, bytes_, KEY_BYTES);
+    switch (read.status) {
+        case DurableFile::ReadStatus::READ:
+            if (read.wasOpenToOthers) {
+                Log::Warning(what_ + ": the install key " + path_.string() +
+                             " was readable by others; restricting it to its owner");
+            }
+            return ReadResult::OK;
+        case DurableFile::ReadStatus::MISSING:
             return ReadResult::MISSING;
-        }
-        Log::Error(what_ + ": cannot open the install key " + path_.string() + ": " + ErrnoText(errno));
-        return ReadResult::DAMAGED;
+        case DurableFile::ReadStatus::CANNOT_OPEN:
+            Log::Error(what_ + ": cannot open the install key " + path_.string() + ": " + read.error);
+            break;
+        case DurableFile::ReadStatus::CANNOT_INSPECT:
+            Log::Error(what_ + ": cannot inspect the install key " + path_.string() + ": " + read.error);
+            break;
+        case DurableFile::ReadStatus::WRONG_SIZE:
+            Log::Error(what_ + ": the install key " + path_.string() + " is damaged (" +
+                       std::to_string(read.size) + " bytes instead of " + std::to_string(KEY_BYTES) + ")");
+            break;
+        case DurableFile::ReadStatus::CANNOT_READ:
+            Log::Error(what_ + ": cannot read the install key " + path_.string());
+            break;
     }
-    struct stat info {};
-    ReadResult result = ReadResult::DAMAGED;
-    if (::fstat(fd, &info) != 0) {
-        Log::Error(what_ + ": cannot inspect the install key " + path_.string() + ": " + ErrnoText(errno));
-    } else if (!S_ISREG(info.st_mode) || info.st_size != static_cast<off_t>(KEY_BYTES)) {
-        Log::Error(what_ + ": the install key " + path_.string() + " is damaged (" +
-                   std::to_string(info.st_size) + " bytes instead of " + std::to_string(KEY_BYTES) + ")");
-    } else if (!ReadAll(fd, bytes_, KEY_BYTES)) {
-        Log::Error(what_ + ": cannot read the install key " + path_.string());
-    } else {
-        result = ReadResult::OK;
-        if ((info.st_mode & 0077) != 0) {
-            Log::Warning(what_ + ": the install key " + path_.string() +
-                         " was readable by others; restricting it to its owner");
-            ::fchmod(fd, 0600);
-        }
-    }
-    ::close(fd);
-    if (result != ReadResult::OK) {
-        sodium_memzero(bytes_, KEY_BYTES);
-    }
-    return result;
+    sodium_memzero(bytes_, KEY_BYTES);
+    return ReadResult::DAMAGED;
 }
 
 bool InstallKeyFile::CreateNew() {

@@ -245,23 +245,42 @@ void PrefsDatabase::Close() {
     }
 }
 
-PrefsDatabase::StatementUse PrefsDatabase::Statement(const char* sql) {
+PrefsDatabase::StatementUse PrefsDatabase::Statement(SqlText sql) {
     if (db_ == nullptr) {
         return nullptr;
     }
-    auto found = statements_.find(sql);
+    auto found = statements_.find(sql.Text());
     if (found != statements_.end()) {
         return StatementUse(found->second);
     }
     sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    const int rc = sqlite3_prepare_v3(db_, sql.Text(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (rc != SQLITE_OK) {
         LogError("preparing a statement", rc);
         sqlite3_finalize(statement);
         return nullptr;
     }
-    statements_.emplace(sql, statement);
+    statements_.emplace(sql.Text(), statement);
     return StatementUse(statement);
+}
+
+bool PrefsDatabase::ReadRows(SqlText select, std::string_view doing,
+                             const std::function<void(sqlite3_stmt*)>& row) {
+    StatementUse statement = Statement(select);
+    if (!statement) {
+        return false;
+    }
+    int rc = SQLITE_ERROR;
+    while ((rc = Step(statement.get(), doing)) == SQLITE_ROW) {
+        row(statement.get());
+    }
+    return rc == SQLITE_DONE;
+}
+
+std::string PrefsDatabase::ColumnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return text != nullptr ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)))
+                           : std::string();
 }
 
 int PrefsDatabase::Step(sqlite3_stmt* statement, std::string_view doing) {
@@ -272,7 +291,7 @@ int PrefsDatabase::Step(sqlite3_stmt* statement, std::string_view doing) {
     return rc;
 }
 
-bool PrefsDatabase::ExecSimple(const char* sql, std::string_view doing) {
+bool PrefsDatabase::ExecSimple(SqlText sql, std::string_view doing) {
     StatementUse statement = Statement(sql);
     return statement && Step(statement.get(), doing) == SQLITE_DONE;
 }

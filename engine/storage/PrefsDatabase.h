@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/storage/SqlText.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -44,9 +46,17 @@ public:
     bool EnsureOpen();
 
     // The cached prepared statement for `sql`, reset and unbound when the returned handle goes.
-    // `sql` must be a string with static storage: the cache is keyed by its address.
-    // Empty (logged) when the database is not open or the statement does not prepare.
-    StatementUse Statement(const char* sql);
+    // The cache is keyed by the literal's address. Empty (logged) when the database is not open or
+    // the statement does not prepare.
+    StatementUse Statement(SqlText sql);
+
+    // Steps `select` through all its rows, handing each to `row`. False (logged) when it does not
+    // prepare or a step fails; the rows handed over until then are then not to be trusted.
+    bool ReadRows(SqlText select, std::string_view doing, const std::function<void(sqlite3_stmt*)>& row);
+    // A text column as it is stored, zero bytes included; empty for NULL.
+    static std::string ColumnText(sqlite3_stmt* row, int column);
+    // A storage key as log lines show it: 'key'. Values never reach a log line.
+    static std::string QuotedKey(std::string_view key) { return "'" + std::string(key) + "'"; }
 
     // Runs `work` between BEGIN IMMEDIATE and COMMIT. Any failure (of `work`, which returns false,
     // or of SQLite) rolls the whole batch back and returns false; nothing is ever half applied.
@@ -65,7 +75,7 @@ private:
     OpenResult Configure();
     OpenResult CheckTable();
     void SetLeaveFilesOnClose(bool leave);
-    bool ExecSimple(const char* sql, std::string_view doing);
+    bool ExecSimple(SqlText sql, std::string_view doing);
     bool MoveAside(const std::string& reason);
     void Close();
 
