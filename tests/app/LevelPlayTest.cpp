@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/LevelPlayHost.h"
 #include "app/StartingScene.h"
+#include "game/GameLaunch.h"
 #include "engine/core/AppPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -57,6 +58,7 @@ protected:
         AppPaths::SetUserDir(user.Path());
         AppPaths::SetDataDir(POURLUME_DEFAULT_DATA_DIR);
         StartingScene::Build();
+        GameLaunch::StartWithShortcut([] {});  // the test opens what it looks at
     }
     bool AllIdle(BaseSortMgr* sort) const {
         for (const auto& tube : sort->ContainerCtrlList()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/StartingScene.h"
+#include "game/GameLaunch.h"
 #include "engine/core/AppPaths.h"
 #include "framework/Base_Controller_UI.h"
 #include "framework/UIMgr.h"
@@ -24,6 +25,7 @@ TEST(SamplePopupShot, OpenedPopupShowsItsStyle) {
     AppPaths::SetDataDir(POURLUME_DEFAULT_DATA_DIR);
     Engine engine(HeadlessSettings(1080, 1920));
     StartingScene::Build();
+    GameLaunch::StartWithShortcut([] {});  // the test opens what it looks at
     ASSERT_NE((UIMgr::Instance()->CreatUI<UICtrl_SettingPanel, Base_Controller_UI<UICtrl_SettingPanel>>(
                   Model_UI::UIType::POPUP_SETTING, Model_UI::CanvasType::EXPAND)),
               nullptr);

@@ -8,6 +8,7 @@
 
 #include "app/LevelPlayHost.h"
 #include "app/StartingScene.h"
+#include "game/GameLaunch.h"
 #include "engine/core/AppPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
@@ -36,6 +37,7 @@ protected:
         AppPaths::SetUserDir(user.Path());
         AppPaths::SetDataDir(POURLUME_DEFAULT_DATA_DIR);
         StartingScene::Build();
+        GameLaunch::StartWithShortcut([] {});  // the test opens what it looks at
     }
     BaseSortMgr* Open(GameMode mode, int level) {
         LevelPlayHost* host = LevelPlayHost::Open({mode, 1, level});

@@ -68,7 +68,7 @@ TEST_F(CoinBoxTest, TheClaimAndItsDelayFollowTheSizeOfTheGain) {
 }
 
 TEST_F(CoinBoxTest, TenCoinsCountInStepsOfFourTenthsAndEndOnTheTotal) {
-    std::vector<CoinBoxCtrl::CarryPanel>& finished = Record<CoinBoxCtrl::CarryPanel>(Model_Message::UI::ON_ANIM_COIN_INC_FINISHED);
+    auto& finished = Record<CoinBoxCtrl::CarryPanel>(Model_Message::UI::ON_ANIM_COIN_INC_FINISHED);
     DataMgr::Instance()->SetCoinNum(110);
     std::vector<int> shown;
     for (int frame = 0; frame < 180; ++frame) {
@@ -85,7 +85,7 @@ TEST_F(CoinBoxTest, TenCoinsCountInStepsOfFourTenthsAndEndOnTheTotal) {
 
 TEST_F(CoinBoxTest, SpendingCountsDownAtOnceWithoutClaimOrMessages) {
     int& started = Count(Model_Message::UI::ON_ANIM_COIN_INC_START);
-    int& finished = Count(Model_Message::UI::ON_ANIM_COIN_INC_FINISHED);
+    auto& finished = Record<CoinBoxCtrl::CarryPanel>(Model_Message::UI::ON_ANIM_COIN_INC_FINISHED);
     DataMgr::Instance()->SetCoinNum(40);
     EXPECT_EQ(ClaimName(), "");
     engine.StepSeconds(0.1);
@@ -93,11 +93,11 @@ TEST_F(CoinBoxTest, SpendingCountsDownAtOnceWithoutClaimOrMessages) {
     engine.StepSeconds(1.0);
     EXPECT_EQ(text->GetText(), "40");
     EXPECT_EQ(started, 0);
-    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(finished.empty());
 }
 
 TEST_F(CoinBoxTest, ANewGainReplacesACountStillRunningAndAHiddenBoxNeitherCountsNorReports) {
-    int& finished = Count(Model_Message::UI::ON_ANIM_COIN_INC_FINISHED);
+    auto& finished = Record<CoinBoxCtrl::CarryPanel>(Model_Message::UI::ON_ANIM_COIN_INC_FINISHED);
     DataMgr::Instance()->SetCoinNum(120);
     engine.StepSeconds(0.9);
     DataMgr::Instance()->SetCoinNum(130);  // the second count starts from 120
@@ -105,12 +105,12 @@ TEST_F(CoinBoxTest, ANewGainReplacesACountStillRunningAndAHiddenBoxNeitherCounts
     EXPECT_GE(box->ShownCoinNum(), 120);
     engine.StepSeconds(1.0);
     EXPECT_EQ(box->ShownCoinNum(), 130);
-    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(finished.size(), 1u);  // the count cut short never reported
 
     box->GetGameObject()->SetActive(false);
     DataMgr::Instance()->SetCoinNum(200);
     engine.StepSeconds(3.0);
-    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(finished.size(), 1u);
     box->GetGameObject()->SetActive(true);
     EXPECT_EQ(box->ShownCoinNum(), 200);
 }
