@@ -88,20 +88,23 @@ void Game::RemoveMsgEvent() {
 // ---- Start-up
 
 void Game::GameStart() {
+    StartServices();
+    MsgMgr::Instance()->Send(Msg::UI::ON_SPLASH_START);
+}
+
+void Game::GameStartWithShortcut(const std::function<void()>& open) {
+    StartServices();
+    LocalizationMgr::Instance()->TryRefreshCurrentLanguage();
+    DataMgr::Instance()->InitGameConfig();
+    open();
+}
+
+void Game::StartServices() {
     DataMgr::Instance()->SetLoadTimeStart(CustomDateTime::CurrentTime());
     // The outside services start here; until their manager joins, the remote configuration is
     // the only one, and it hands over its defaults and fetches in the background.
     RemoteConfigCtrl::Init();
     // To come with sound: AudioVibrationMgr::Instance()->Init().
-    MsgMgr::Instance()->Send(Msg::UI::ON_SPLASH_START);
-}
-
-void Game::GameStartWithShortcut(const std::function<void()>& open) {
-    DataMgr::Instance()->SetLoadTimeStart(CustomDateTime::CurrentTime());
-    RemoteConfigCtrl::Init();
-    LocalizationMgr::Instance()->TryRefreshCurrentLanguage();
-    DataMgr::Instance()->InitGameConfig();
-    open();
 }
 
 void Game::EnterSplashPanel() { Show(UIType::PANEL_SPLASH); }

@@ -76,6 +76,8 @@ private:
 
     void RegistMsgEvent();
     void RemoveMsgEvent();
+    // The load time and the outside services, the first steps of every start.
+    static void StartServices();
 
     static GameObject* Show(Model_UI::UIType uiType);
     static void Hide(Model_UI::UIType uiType);
