@@ -206,6 +206,19 @@ TEST(MsgListener, ListenerOfADeadOwnerIsNotOneOfANewOwnerAtItsAddress) {
     second->~Listener();
 }
 
+#if defined(POURLUME_ASSERTIONS)
+TEST(MsgMgrDeathTest, MemberListenerWithoutAnOwnerIsAProgrammerError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Scene scene;
+            Listener* nobody = nullptr;
+            MsgMgr::Instance()->Register("k", nobody, &Listener::OnPlain);
+        },
+        "a member listener has an owner");
+}
+#endif
+
 TEST_F(MsgMgrTest, SendBeforeRegisterAndReRegisterAfterEmptying) {
     Listener* a = Make("a");
     MsgMgr* bus = MsgMgr::Instance();
