@@ -54,7 +54,8 @@ public:
         }
     }
     bool operator==(const MsgListener& other) const {
-        return owner == other.owner && life == other.life && fnType == other.fnType && fnBytes == other.fnBytes;
+        return owner == other.owner && life == other.life && fnType == other.fnType &&
+               fnBytes == other.fnBytes;
     }
 
 private:
