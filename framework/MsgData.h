@@ -3,10 +3,7 @@
 // is running keeps iterating the list as it was when it began.
 #pragma once
 
-#include <algorithm>
-#include <memory>
-#include <vector>
-
+#include "engine/core/CopyOnWriteList.h"
 #include "framework/IMsgData.h"
 #include "framework/MsgListener.h"
 
@@ -15,27 +12,17 @@ template <class... Args>
 class ListenerList : public IMsgData {
 public:
     using Listener = MsgListener<Args...>;
-    using List = std::vector<Listener>;
+    using Snapshot = typename CopyOnWriteList<Listener>::Snapshot;
 
-    std::shared_ptr<const List> MsgEvents() const { return events; }
-    void Add(const Listener& listener) {
-        auto next = std::make_shared<List>(*events);
-        next->push_back(listener);
-        events = std::move(next);
-    }
+    Snapshot MsgEvents() const { return events.Items(); }
+    void Add(const Listener& listener) { events.Add(listener); }
     // Takes away the last occurrence of an equal listener; nothing when there is none.
     void Remove(const Listener& listener) {
-        const auto it = std::find(events->rbegin(), events->rend(), listener);
-        if (it == events->rend()) {
-            return;
-        }
-        auto next = std::make_shared<List>(*events);
-        next->erase(next->begin() + (std::distance(it, events->rend()) - 1));
-        events = std::move(next);
+        events.RemoveLastIf([&listener](const Listener& l) { return l == listener; });
     }
 
 private:
-    std::shared_ptr<const List> events = std::make_shared<List>();
+    CopyOnWriteList<Listener> events;
 };
 }  // namespace msg_detail
 

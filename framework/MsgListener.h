@@ -5,16 +5,32 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Object.h"
 
 template <class... Args>
 class MsgListener {
 public:
-    template <class C, class Fn>
-    static MsgListener Member(C* owner, Fn fn) {
+    // `fn` is a member of C, called on `owner` as a C. An owner that is a scene object or a
+    // component is known by its life token: once it is destroyed the listener is skipped, and it
+    // never equals a listener of a newer object that took over its address. Any other owner is
+    // known by its address and must outlive its registration.
+    template <class C, class O, class Fn>
+    static MsgListener Member(O* owner, Fn fn) {
+        static_assert(std::is_base_of_v<C, O>);
         static_assert(sizeof(Fn) <= FN_STORAGE);
-        MsgListener listener(owner, typeid(Fn));
+        POURLUME_ASSERT(owner != nullptr, "a member listener has an owner to be called on");
+        MsgListener listener(static_cast<C*>(owner), typeid(Fn));
+        if constexpr (std::is_base_of_v<Object, O>) {
+            if (owner != nullptr) {
+                listener.life = owner->GetLifeToken();
+            }
+        }
         std::memcpy(listener.fnBytes.data(), &fn, sizeof(Fn));
         listener.invoke = &CallMember<C, Fn>;
         return listener;
@@ -28,9 +44,18 @@ public:
         return listener;
     }
 
-    void operator()(Args... args) const { invoke(*this, args...); }
+    // False once an owning scene object or component has been destroyed; plain functions and
+    // other owners always read as alive.
+    bool OwnerAlive() const { return life == nullptr || life->alive; }
+    // Does nothing when the owner has been destroyed, even if that happened during this send.
+    void operator()(Args... args) const {
+        if (OwnerAlive()) {
+            invoke(*this, args...);
+        }
+    }
     bool operator==(const MsgListener& other) const {
-        return owner == other.owner && fnType == other.fnType && fnBytes == other.fnBytes;
+        return owner == other.owner && life == other.life && fnType == other.fnType &&
+               fnBytes == other.fnBytes;
     }
 
 private:
@@ -53,6 +78,8 @@ private:
     }
 
     void* owner;
+    // The owner's life token when the owner is an Object; empty otherwise.
+    std::shared_ptr<const Object::LifeToken> life;
     std::type_index fnType;
     std::array<unsigned char, FN_STORAGE> fnBytes{};
     void (*invoke)(const MsgListener&, Args...) = nullptr;

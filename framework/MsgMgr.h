@@ -1,6 +1,8 @@
-// The process-wide message bus. A send runs every listener registered under the name, in
-// registration order, before it returns. The first registration of a name fixes its payload
-// kind for the whole run; registrations, removals and sends of another kind do nothing.
+// The process-wide message bus. A send runs every listener registered under the name when it
+// began, in registration order, before it returns; a listener whose owning scene object or
+// component has been destroyed is skipped, even when that happened during the same send. The first
+// registration of a name fixes its payload kind for the whole run; registrations, removals and
+// sends of another kind do nothing.
 #pragma once
 
 #include <memory>
@@ -16,17 +18,15 @@ class MsgMgr : public SceneSingleton<MsgMgr> {
 public:
     template <class O, class C>
     void Register(const std::string& key, O* owner, void (C::*fn)()) {
-        static_assert(std::is_base_of_v<C, O>);
         if (auto* entry = Entry<void>(key, true)) {
-            entry->Add(MsgListener<>::Member(static_cast<C*>(owner), fn));
+            entry->Add(MsgListener<>::Member<C>(owner, fn));
         }
     }
     template <class O, class C, class A>
     void Register(const std::string& key, O* owner, void (C::*fn)(A)) {
-        static_assert(std::is_base_of_v<C, O>);
         using T = std::decay_t<A>;
         if (auto* entry = Entry<T>(key, true)) {
-            entry->Add(MsgListener<const T&>::Member(static_cast<C*>(owner), fn));
+            entry->Add(MsgListener<const T&>::template Member<C>(owner, fn));
         }
     }
     void Register(const std::string& key, void (*fn)()) {
@@ -45,14 +45,14 @@ public:
     template <class O, class C>
     void Remove(const std::string& key, O* owner, void (C::*fn)()) {
         if (auto* entry = Entry<void>(key, false)) {
-            entry->Remove(MsgListener<>::Member(static_cast<C*>(owner), fn));
+            entry->Remove(MsgListener<>::Member<C>(owner, fn));
         }
     }
     template <class O, class C, class A>
     void Remove(const std::string& key, O* owner, void (C::*fn)(A)) {
         using T = std::decay_t<A>;
         if (auto* entry = Entry<T>(key, false)) {
-            entry->Remove(MsgListener<const T&>::Member(static_cast<C*>(owner), fn));
+            entry->Remove(MsgListener<const T&>::template Member<C>(owner, fn));
         }
     }
     void Remove(const std::string& key, void (*fn)()) {

@@ -2,12 +2,11 @@
 // was when the call began, so a listener may add or remove listeners safely.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <utility>
-#include <vector>
+
+#include "engine/core/CopyOnWriteList.h"
 
 template <class... Args>
 class Event {
@@ -19,21 +18,17 @@ public:
         if (!listener) {
             return 0;
         }
-        auto next = std::make_shared<Entries>(*entries);
-        next->push_back({++lastId, std::move(listener)});
-        entries = std::move(next);
+        entries.Add({++lastId, std::move(listener)});
         return lastId;
     }
     void RemoveListener(std::uint64_t id) {
-        auto next = std::make_shared<Entries>(*entries);
-        std::erase_if(*next, [id](const Entry& e) { return e.id == id; });
-        entries = std::move(next);
+        entries.RemoveIf([id](const Entry& e) { return e.id == id; });
     }
-    void RemoveAllListeners() { entries = std::make_shared<Entries>(); }
-    std::size_t ListenerCount() const { return entries->size(); }
+    void RemoveAllListeners() { entries.Clear(); }
+    std::size_t ListenerCount() const { return entries.Size(); }
 
     void Invoke(Args... args) const {
-        const std::shared_ptr<const Entries> snapshot = entries;
+        const auto snapshot = entries.Items();
         for (const Entry& entry : *snapshot) {
             entry.listener(args...);
         }
@@ -44,7 +39,6 @@ private:
         std::uint64_t id;
         Listener listener;
     };
-    using Entries = std::vector<Entry>;
-    std::shared_ptr<const Entries> entries = std::make_shared<Entries>();
+    CopyOnWriteList<Entry> entries;
     std::uint64_t lastId = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -59,12 +60,14 @@ void GameObject::SetParent(GameObject* newParent) {
 int GameObject::GetSiblingIndex() const {
     const std::vector<GameObject*>& siblings = parent != nullptr ? parent->children : scene->roots;
     const auto it = std::find(siblings.begin(), siblings.end(), this);
+    POURLUME_ASSERT(it != siblings.end(), "an object is in its parent's children, or a root of its scene");
     return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
 }
 
 void GameObject::SetSiblingIndex(int index) {
     std::vector<GameObject*>& siblings = parent != nullptr ? parent->children : scene->roots;
     const auto it = std::find(siblings.begin(), siblings.end(), this);
+    POURLUME_ASSERT(it != siblings.end(), "an object is in its parent's children, or a root of its scene");
     if (it == siblings.end()) {
         return;
     }

@@ -8,7 +8,9 @@
 
 class Object {
 public:
-    // Shared between an object and every Ref to it; outlives the object.
+    // Shared between an object and every Ref to it; outlives the object. Its address is the
+    // object's identity for refs and the message bus: unlike the object's own address, it is not
+    // handed out again while anyone still holds it.
     struct LifeToken {
         bool alive = true;
     };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Angles.h"
 #include "engine/particles/ParticleSystem.h"
@@ -81,6 +82,7 @@ void ParticleDrawer::Collect(GameObject& node, const SceneDrawer::Item& base, st
 
 void ParticleDrawer::Draw(SDL_Renderer* renderer, const SceneDrawer::Item& item) {
     auto* system = dynamic_cast<ParticleSystem*>(item.drawable);
+    POURLUME_ASSERT(system != nullptr, "the scene drawer hands this drawer only the items its Collect made");
     if (system == nullptr) {
         return;
     }

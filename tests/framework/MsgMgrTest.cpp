@@ -1,7 +1,10 @@
 // The message bus: listener identity, payload kinds fixed by the first registration, dispatch
-// over the list as it was when the send began, nested sends, failures reaching the sender.
+// over the list as it was when the send began, listeners of destroyed owners skipped, nested
+// sends, failures reaching the sender.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +28,8 @@ public:
     std::string tag;
     Listener* victim = nullptr;
     Listener* newcomer = nullptr;
+    Ref<Listener> doomed;
+    bool doomWholeObject = true;
 
     void OnPlain() { journal->push_back(tag); }
     void OnInt(int value) { journal->push_back(tag + "=" + std::to_string(value)); }
@@ -42,7 +47,27 @@ public:
         MsgMgr::Instance()->Send("inner");
         journal->push_back(tag + " after");
     }
+    void DestroysDoomed() {
+        journal->push_back(tag);
+        DestroyDoomed();
+    }
+    void DestroysDoomedInt(int value) {
+        OnInt(value);
+        DestroyDoomed();
+    }
     void Throws() { throw std::runtime_error("listener failed"); }
+
+private:
+    void DestroyDoomed() {
+        if (Listener* target = doomed.Get()) {
+            Object::Destroy(doomWholeObject ? static_cast<Object*>(target->GetGameObject()) : target);
+        }
+    }
+};
+
+struct PlainOwner {
+    std::vector<std::string>* journal;
+    void OnPlain() { journal->push_back("plain"); }
 };
 
 class MsgMgrTest : public ::testing::Test {
@@ -105,6 +130,94 @@ TEST_F(MsgMgrTest, DispatchUsesTheListAsItWasWhenTheSendBegan) {
     bus->Send("n");
     EXPECT_EQ(journal, (std::vector<std::string>{"a"}));  // c joined "k", not this send of "n"
 }
+
+// Removal during a send (above) still lets the send under way reach the removed listener; the
+// destruction of its owner does not, and the freed owner is never called later either.
+TEST_F(MsgMgrTest, ListenerWhoseOwnerIsDestroyedIsSkippedEvenInTheSendUnderWay) {
+    struct Case {
+        const char* key;
+        bool wholeObject;
+        bool withPayload;
+    };
+    const Case cases[] = {
+        {"object", true, false},
+        {"component", false, false},
+        {"object with payload", true, true},
+        {"component with payload", false, true},
+    };
+    MsgMgr* bus = MsgMgr::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Listener* a = Make("a");
+        Listener* b = Make("b");
+        Listener* d = Make("d");
+        a->doomed = b;
+        a->doomWholeObject = c.wholeObject;
+        const auto send = [&] { c.withPayload ? bus->Send(c.key, 1) : bus->Send(c.key); };
+        if (c.withPayload) {
+            bus->Register(c.key, a, &Listener::DestroysDoomedInt);
+            bus->Register(c.key, b, &Listener::OnInt);
+            bus->Register(c.key, d, &Listener::OnInt);
+        } else {
+            bus->Register(c.key, a, &Listener::DestroysDoomed);
+            bus->Register(c.key, b, &Listener::OnPlain);
+            bus->Register(c.key, d, &Listener::OnPlain);
+        }
+        const std::vector<std::string> expected =
+            c.withPayload ? std::vector<std::string>{"a=1", "d=1"} : std::vector<std::string>{"a", "d"};
+        journal.clear();
+        send();
+        EXPECT_EQ(journal, expected);
+        scene.FlushDestroyed();  // b never removed itself; its memory is gone now
+        journal.clear();
+        send();
+        EXPECT_EQ(journal, expected);
+    }
+}
+
+TEST_F(MsgMgrTest, OwnerThatIsNoSceneObjectIsCalledUntilRemoved) {
+    PlainOwner owner{&journal};
+    MsgMgr* bus = MsgMgr::Instance();
+    bus->Register("k", &owner, &PlainOwner::OnPlain);
+    bus->Send("k");
+    EXPECT_EQ(journal, (std::vector<std::string>{"plain"}));
+    bus->Remove("k", &owner, &PlainOwner::OnPlain);
+    bus->Send("k");
+    EXPECT_EQ(journal.size(), 1u);
+}
+
+// The memory of a destroyed owner is handed out again; a listener of the dead owner must neither
+// reach the new object nor be taken for one of its listeners.
+TEST(MsgListener, ListenerOfADeadOwnerIsNotOneOfANewOwnerAtItsAddress) {
+    std::vector<std::string> journal;
+    alignas(Listener) std::byte storage[sizeof(Listener)];
+    Listener* first = new (storage) Listener(&journal, "first");
+    const auto old = MsgListener<>::Member<Listener>(first, &Listener::OnPlain);
+    first->~Listener();
+    Listener* second = new (storage) Listener(&journal, "second");
+    ASSERT_EQ(static_cast<void*>(first), static_cast<void*>(second));  // the address really came back
+    const auto fresh = MsgListener<>::Member<Listener>(second, &Listener::OnPlain);
+
+    EXPECT_FALSE(old == fresh);
+    EXPECT_TRUE(fresh == MsgListener<>::Member<Listener>(second, &Listener::OnPlain));
+    old();
+    fresh();
+    EXPECT_EQ(journal, (std::vector<std::string>{"second"}));
+    second->~Listener();
+}
+
+#if defined(POURLUME_ASSERTIONS)
+TEST(MsgMgrDeathTest, MemberListenerWithoutAnOwnerIsAProgrammerError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Scene scene;
+            Listener* nobody = nullptr;
+            MsgMgr::Instance()->Register("k", nobody, &Listener::OnPlain);
+        },
+        "a member listener has an owner");
+}
+#endif
 
 TEST_F(MsgMgrTest, SendBeforeRegisterAndReRegisterAfterEmptying) {
     Listener* a = Make("a");
