@@ -1,14 +1,12 @@
-// Stored-value properties, start-up of the player data, migration and the rules of progress.
-// Level counters are stored minus 1; the conversions saturate so that a damaged value at the
-// edge of the integer range reads as that edge instead of wrapping round.
+// Stored-value properties, start-up of the player data, migration and the rules of progress
+// applied to the player's data. Level counters are stored minus 1; the conversions saturate so
+// that a damaged value at the edge of the integer range reads as that edge instead of wrapping.
 #include "game/DataMgr.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstdint>
-#include <limits>
-#include <numeric>
-#include <string_view>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "framework/Model_Message.h"
@@ -25,18 +23,8 @@ using ProgressData = Model_PlayerInfo::ProgressData;
 using Rate = Model_PlayerInfo::Rate;
 using RemoteConfigCache = Model_PlayerInfo::RemoteConfigCache;
 using Sensitive = Model_PlayerInfo::Sensitive;
+using ProgressionRules::SaturatingAdd;
 
-constexpr int CLASSIC_LEVEL_LIST_COUNT = 300;
-constexpr int CHALLENGE_LEVEL_LIST_COUNT = 100;
-
-int ClampToInt(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-int SaturatingAdd(int a, int b) {
-    return ClampToInt(static_cast<std::int64_t>(a) + b);
-}
 int StoredToLevel(int stored) {
     return SaturatingAdd(stored, 1);
 }
@@ -55,12 +43,9 @@ void Send(const std::string& message) {
     }
 }
 
-}  // namespace
-
-// ---- Records
-
+// The loaded record R, loading every record first if they are not loaded yet.
 template <class R>
-R& DataMgr::Info() {
+R& Info() {
     Model_PlayerInfo* info = Model_PlayerInfo::Instance();
     R* record = info->GetInfo<R>();
     if (record == nullptr) {
@@ -70,17 +55,95 @@ R& DataMgr::Info() {
     return *record;
 }
 
-template <class R, class T>
-void DataMgr::Write(T R::*member, T value) {
-    Info<R>().*member = std::move(value);
+template <class R>
+void Save() {
     Model_PlayerInfo::Instance()->Save<R>();
 }
 
+// One stored property: the field of record R that keeps it and the message a write announces
+// (none when null). Its getter and setter both go through it, so they cannot disagree.
 template <class R, class T>
-void DataMgr::Write(T R::*member, T value, const std::string& message) {
-    Write(member, std::move(value));
-    Send(message);
+struct StoredField {
+    T R::*member;
+    const std::string* message = nullptr;
+};
+
+// A level property, kept in its int field minus 1.
+template <class R>
+struct StoredLevel {
+    int R::*member;
+};
+
+template <class R, class T>
+T& Read(StoredField<R, T> field) {
+    return Info<R>().*field.member;
 }
+template <class R>
+int Read(StoredLevel<R> field) {
+    return StoredToLevel(Info<R>().*field.member);
+}
+
+// Sets the field in the loaded record, saves the whole record, then announces it; the message
+// goes out whether or not the value changed.
+template <class R, class T>
+void Write(StoredField<R, T> field, std::type_identity_t<T> value) {
+    Info<R>().*field.member = std::move(value);
+    Save<R>();
+    if (field.message != nullptr) {
+        Send(*field.message);
+    }
+}
+template <class R>
+void Write(StoredLevel<R> field, int level) {
+    Write(StoredField<R, int>{field.member}, LevelToStored(level));
+}
+
+// ---- Every stored property with its field and message.
+
+using Msg = Model_Message::Data;
+
+constexpr StoredField AUDIO_DISABLE{&Setting::audioDisable, &Msg::ON_SOUND_SWITCH_STATE_CHANGED};
+constexpr StoredField SHAKE_DISABLE{&Setting::shakeDisable, &Msg::ON_VIBRATION_SWITCH_STATE_CHANGED};
+constexpr StoredField IS_RATED{&Rate::isRated};
+constexpr StoredField RATE_SHOW_COUNT_DOWN{&Rate::rateShowCountDown};
+
+constexpr StoredField COIN_NUM_LEGACY{&Store::coinNum};
+constexpr StoredField ADD_CONTAINER_PROP_NUM_LEGACY{&Store::propAddNum};
+constexpr StoredField BACK_PRESTEP_PROP_NUM_LEGACY{&Store::propBackNum};
+constexpr StoredField REMIND_PROP_NUM_LEGACY{&Store::propRemindNum};
+constexpr StoredField MAX_COIN_NUM_LEGACY{&Store::maxCoinNum};
+constexpr StoredLevel CLASSIC_LEVEL_LEGACY{&Level::classicLevel};
+constexpr StoredLevel CLASSIC_MAX_LEVEL_LEGACY{&Level::maxLevel};
+constexpr StoredLevel CHALLENGE_TOP_LEVEL_LEGACY{&ProgressData::challengeTopLevel};
+constexpr StoredLevel CHALLENGE_CURRENT_LEVEL_LEGACY{&ProgressData::challengeCurrentLevel};
+
+constexpr StoredField CONTENT_THEME_UNLOCKED_LIST{&Theme::contentUnlockedList};
+constexpr StoredField CONTENT_THEME_CHOSEN_INDEX{&Theme::contentChosenIndex};
+
+constexpr StoredField IS_CLASSIC_GUIDE_FINISHED{&ProgressData::isClassicGuideFinished};
+constexpr StoredField IS_CLASSIC_PROP_ADD_USED{&Level::classicPropAddUsed};
+constexpr StoredField IS_CHALLENGE_PROP_ADD_USED{&Level::challengePropAddUsed};
+constexpr StoredField CLASSIC_TROPHY_DICT{&ProgressData::classicTrophyDict};
+constexpr StoredField CHALLENGE_TROPHY_DICT{&ProgressData::challengeTrophyDict};
+constexpr StoredField FIRST_OPEN_TIME{&ProgressData::firstOpenTime};
+constexpr StoredField IS_CHALLENGE_LEVEL_ALL_CLEAR{&ProgressData::isChallengeLevelAllClear};
+constexpr StoredField CHALLENGE_SEASON_INDEX{&ProgressData::challengeSeasonIndex};
+constexpr StoredField CHALLENGE_SEASON_END_TIME{&ProgressData::challengeSeasonEndTime};
+
+constexpr StoredField REMOTE_CONFIG_DATA_CACHE{&RemoteConfigCache::Datas};
+
+constexpr StoredField SENSITIVE_VERSION{&Sensitive::version};
+constexpr StoredLevel CHALLENGE_TOP_LEVEL{&Sensitive::challengeTopLevel};
+constexpr StoredLevel CHALLENGE_CURRENT_LEVEL{&Sensitive::challengeCurrentLevel};
+constexpr StoredLevel CLASSIC_LEVEL{&Sensitive::classicLevel};
+constexpr StoredLevel CLASSIC_MAX_LEVEL{&Sensitive::classicMaxLevel};
+constexpr StoredField COIN_NUM{&Sensitive::coinNum, &Msg::ON_COIN_NUM_CHANGED};
+constexpr StoredField ADD_CONTAINER_PROP_NUM{&Sensitive::propAddNum, &Msg::ON_PROP_NUM_CHANGED};
+constexpr StoredField BACK_PRESTEP_PROP_NUM{&Sensitive::propBackNum, &Msg::ON_PROP_NUM_CHANGED};
+constexpr StoredField REMIND_PROP_NUM{&Sensitive::propRemindNum, &Msg::ON_PROP_NUM_CHANGED};
+constexpr StoredField MAX_COIN_NUM{&Sensitive::maxCoinNum};
+
+}  // namespace
 
 DataMgr::DataMgr() = default;
 
@@ -106,224 +169,224 @@ void DataMgr::Awake() {
 // ---- Stored values
 
 bool DataMgr::AudioDisable() {
-    return Info<Setting>().audioDisable;
+    return Read(AUDIO_DISABLE);
 }
 void DataMgr::SetAudioDisable(bool value) {
-    Write(&Setting::audioDisable, value, Model_Message::Data::ON_SOUND_SWITCH_STATE_CHANGED);
+    Write(AUDIO_DISABLE, value);
 }
 bool DataMgr::ShakeDisable() {
-    return Info<Setting>().shakeDisable;
+    return Read(SHAKE_DISABLE);
 }
 void DataMgr::SetShakeDisable(bool value) {
-    Write(&Setting::shakeDisable, value, Model_Message::Data::ON_VIBRATION_SWITCH_STATE_CHANGED);
+    Write(SHAKE_DISABLE, value);
 }
 bool DataMgr::IsRated() {
-    return Info<Rate>().isRated;
+    return Read(IS_RATED);
 }
 void DataMgr::SetIsRated(bool value) {
-    Write(&Rate::isRated, value);
+    Write(IS_RATED, value);
 }
 int DataMgr::RateShowCountDown() {
-    return Info<Rate>().rateShowCountDown;
+    return Read(RATE_SHOW_COUNT_DOWN);
 }
 void DataMgr::SetRateShowCountDown(int value) {
-    Write(&Rate::rateShowCountDown, value);
+    Write(RATE_SHOW_COUNT_DOWN, value);
 }
 
 int DataMgr::CoinNumLegacy() {
-    return Info<Store>().coinNum;
+    return Read(COIN_NUM_LEGACY);
 }
 void DataMgr::SetCoinNumLegacy(int value) {
-    Write(&Store::coinNum, value);
+    Write(COIN_NUM_LEGACY, value);
 }
 int DataMgr::AddContainerPropNumLegacy() {
-    return Info<Store>().propAddNum;
+    return Read(ADD_CONTAINER_PROP_NUM_LEGACY);
 }
 void DataMgr::SetAddContainerPropNumLegacy(int value) {
-    Write(&Store::propAddNum, value);
+    Write(ADD_CONTAINER_PROP_NUM_LEGACY, value);
 }
 int DataMgr::BackPrestepPropNumLegacy() {
-    return Info<Store>().propBackNum;
+    return Read(BACK_PRESTEP_PROP_NUM_LEGACY);
 }
 void DataMgr::SetBackPrestepPropNumLegacy(int value) {
-    Write(&Store::propBackNum, value);
+    Write(BACK_PRESTEP_PROP_NUM_LEGACY, value);
 }
 int DataMgr::RemindPropNumLegacy() {
-    return Info<Store>().propRemindNum;
+    return Read(REMIND_PROP_NUM_LEGACY);
 }
 void DataMgr::SetRemindPropNumLegacy(int value) {
-    Write(&Store::propRemindNum, value);
+    Write(REMIND_PROP_NUM_LEGACY, value);
 }
 int DataMgr::MaxCoinNumLegacy() {
-    return Info<Store>().maxCoinNum;
+    return Read(MAX_COIN_NUM_LEGACY);
 }
 void DataMgr::SetMaxCoinNumLegacy(int value) {
-    Write(&Store::maxCoinNum, value);
+    Write(MAX_COIN_NUM_LEGACY, value);
 }
 int DataMgr::ClassicLevelLegacy() {
-    return StoredToLevel(Info<Level>().classicLevel);
+    return Read(CLASSIC_LEVEL_LEGACY);
 }
 void DataMgr::SetClassicLevelLegacy(int value) {
-    Write(&Level::classicLevel, LevelToStored(value));
+    Write(CLASSIC_LEVEL_LEGACY, value);
 }
 int DataMgr::ClassicMaxLevelLegacy() {
-    return StoredToLevel(Info<Level>().maxLevel);
+    return Read(CLASSIC_MAX_LEVEL_LEGACY);
 }
 void DataMgr::SetClassicMaxLevelLegacy(int value) {
-    Write(&Level::maxLevel, LevelToStored(value));
+    Write(CLASSIC_MAX_LEVEL_LEGACY, value);
 }
 int DataMgr::ChallengeTopLevelLegacy() {
-    return StoredToLevel(Info<ProgressData>().challengeTopLevel);
+    return Read(CHALLENGE_TOP_LEVEL_LEGACY);
 }
 void DataMgr::SetChallengeTopLevelLegacy(int value) {
-    Write(&ProgressData::challengeTopLevel, LevelToStored(value));
+    Write(CHALLENGE_TOP_LEVEL_LEGACY, value);
 }
 int DataMgr::ChallengeCurrentLevelLegacy() {
-    return StoredToLevel(Info<ProgressData>().challengeCurrentLevel);
+    return Read(CHALLENGE_CURRENT_LEVEL_LEGACY);
 }
 void DataMgr::SetChallengeCurrentLevelLegacy(int value) {
-    Write(&ProgressData::challengeCurrentLevel, LevelToStored(value));
+    Write(CHALLENGE_CURRENT_LEVEL_LEGACY, value);
 }
 
 std::vector<int>& DataMgr::ContentThemeUnlockedList() {
-    return Info<Theme>().contentUnlockedList;
+    return Read(CONTENT_THEME_UNLOCKED_LIST);
 }
 void DataMgr::SetContentThemeUnlockedList(std::vector<int> value) {
-    Write(&Theme::contentUnlockedList, std::move(value));
+    Write(CONTENT_THEME_UNLOCKED_LIST, std::move(value));
 }
 int DataMgr::ContentThemeChosenIndex() {
-    return Info<Theme>().contentChosenIndex;
+    return Read(CONTENT_THEME_CHOSEN_INDEX);
 }
 void DataMgr::SetContentThemeChosenIndex(int value) {
-    Write(&Theme::contentChosenIndex, value);
+    Write(CONTENT_THEME_CHOSEN_INDEX, value);
 }
 
 bool DataMgr::IsClassicGuideFinished() {
-    return Info<ProgressData>().isClassicGuideFinished;
+    return Read(IS_CLASSIC_GUIDE_FINISHED);
 }
 void DataMgr::SetIsClassicGuideFinished(bool value) {
-    Write(&ProgressData::isClassicGuideFinished, value);
+    Write(IS_CLASSIC_GUIDE_FINISHED, value);
 }
 bool DataMgr::IsClassicPropAddUsed() {
-    return Info<Level>().classicPropAddUsed;
+    return Read(IS_CLASSIC_PROP_ADD_USED);
 }
 void DataMgr::SetIsClassicPropAddUsed(bool value) {
-    Write(&Level::classicPropAddUsed, value);
+    Write(IS_CLASSIC_PROP_ADD_USED, value);
 }
 bool DataMgr::IsChallengePropAddUsed() {
-    return Info<Level>().challengePropAddUsed;
+    return Read(IS_CHALLENGE_PROP_ADD_USED);
 }
 void DataMgr::SetIsChallengePropAddUsed(bool value) {
-    Write(&Level::challengePropAddUsed, value);
+    Write(IS_CHALLENGE_PROP_ADD_USED, value);
 }
 std::map<int, DataMgr::DateTime>& DataMgr::ClassicTrophyDict() {
-    return Info<ProgressData>().classicTrophyDict;
+    return Read(CLASSIC_TROPHY_DICT);
 }
 void DataMgr::SetClassicTrophyDict(std::map<int, DateTime> value) {
-    Write(&ProgressData::classicTrophyDict, std::move(value));
+    Write(CLASSIC_TROPHY_DICT, std::move(value));
 }
 std::map<int, DataMgr::DateTime>& DataMgr::ChallengeTrophyDict() {
-    return Info<ProgressData>().challengeTrophyDict;
+    return Read(CHALLENGE_TROPHY_DICT);
 }
 void DataMgr::SetChallengeTrophyDict(std::map<int, DateTime> value) {
-    Write(&ProgressData::challengeTrophyDict, std::move(value));
+    Write(CHALLENGE_TROPHY_DICT, std::move(value));
 }
 DataMgr::DateTime DataMgr::FirstOpenTime() {
-    return Info<ProgressData>().firstOpenTime;
+    return Read(FIRST_OPEN_TIME);
 }
 void DataMgr::SetFirstOpenTime(DateTime value) {
-    Write(&ProgressData::firstOpenTime, value);
+    Write(FIRST_OPEN_TIME, value);
 }
 bool DataMgr::IsChallengeLevelAllClear() {
-    return Info<ProgressData>().isChallengeLevelAllClear;
+    return Read(IS_CHALLENGE_LEVEL_ALL_CLEAR);
 }
 void DataMgr::SetIsChallengeLevelAllClear(bool value) {
-    Write(&ProgressData::isChallengeLevelAllClear, value);
+    Write(IS_CHALLENGE_LEVEL_ALL_CLEAR, value);
 }
 int DataMgr::ChallengeSeasonIndex() {
-    return Info<ProgressData>().challengeSeasonIndex;
+    return Read(CHALLENGE_SEASON_INDEX);
 }
 void DataMgr::SetChallengeSeasonIndex(int value) {
-    Write(&ProgressData::challengeSeasonIndex, value);
+    Write(CHALLENGE_SEASON_INDEX, value);
 }
 DataMgr::DateTime DataMgr::ChallengeSeasonEndTime() {
-    return Info<ProgressData>().challengeSeasonEndTime;
+    return Read(CHALLENGE_SEASON_END_TIME);
 }
 void DataMgr::SetChallengeSeasonEndTime(DateTime value) {
-    Write(&ProgressData::challengeSeasonEndTime, value);
+    Write(CHALLENGE_SEASON_END_TIME, value);
 }
 
 Model_RemoteConfig::Datas& DataMgr::RemoteConfigDataCache() {
-    RemoteConfigCache& cache = Info<RemoteConfigCache>();
-    if (!cache.Datas.IsValid) {
-        cache.Datas = Model_RemoteConfig::Datas();
-        Model_PlayerInfo::Instance()->Save<RemoteConfigCache>();
+    Model_RemoteConfig::Datas& cache = Read(REMOTE_CONFIG_DATA_CACHE);
+    if (!cache.IsValid) {
+        cache = Model_RemoteConfig::Datas();
+        Save<RemoteConfigCache>();
     }
-    return cache.Datas;
+    return cache;
 }
 void DataMgr::SetRemoteConfigDataCache(const Model_RemoteConfig::Datas& value) {
-    Write(&RemoteConfigCache::Datas, value);
+    Write(REMOTE_CONFIG_DATA_CACHE, value);
 }
 
 int DataMgr::SensitiveVersion() {
-    return Info<Sensitive>().version;
+    return Read(SENSITIVE_VERSION);
 }
 void DataMgr::SetSensitiveVersion(int value) {
-    Write(&Sensitive::version, value);
+    Write(SENSITIVE_VERSION, value);
 }
 int DataMgr::ChallengeTopLevel() {
-    return StoredToLevel(Info<Sensitive>().challengeTopLevel);
+    return Read(CHALLENGE_TOP_LEVEL);
 }
 void DataMgr::SetChallengeTopLevel(int value) {
-    Write(&Sensitive::challengeTopLevel, LevelToStored(value));
+    Write(CHALLENGE_TOP_LEVEL, value);
 }
 int DataMgr::ChallengeCurrentLevel() {
-    return StoredToLevel(Info<Sensitive>().challengeCurrentLevel);
+    return Read(CHALLENGE_CURRENT_LEVEL);
 }
 void DataMgr::SetChallengeCurrentLevel(int value) {
-    Write(&Sensitive::challengeCurrentLevel, LevelToStored(value));
+    Write(CHALLENGE_CURRENT_LEVEL, value);
 }
 int DataMgr::ClassicLevel() {
-    return StoredToLevel(Info<Sensitive>().classicLevel);
+    return Read(CLASSIC_LEVEL);
 }
 void DataMgr::SetClassicLevel(int value) {
-    Write(&Sensitive::classicLevel, LevelToStored(value));
+    Write(CLASSIC_LEVEL, value);
 }
 int DataMgr::ClassicMaxLevel() {
-    return StoredToLevel(Info<Sensitive>().classicMaxLevel);
+    return Read(CLASSIC_MAX_LEVEL);
 }
 void DataMgr::SetClassicMaxLevel(int value) {
-    Write(&Sensitive::classicMaxLevel, LevelToStored(value));
+    Write(CLASSIC_MAX_LEVEL, value);
 }
 int DataMgr::CoinNum() {
-    return Info<Sensitive>().coinNum;
+    return Read(COIN_NUM);
 }
 void DataMgr::SetCoinNum(int value) {
-    Write(&Sensitive::coinNum, value, Model_Message::Data::ON_COIN_NUM_CHANGED);
+    Write(COIN_NUM, value);
 }
 int DataMgr::AddContainerPropNum() {
-    return Info<Sensitive>().propAddNum;
+    return Read(ADD_CONTAINER_PROP_NUM);
 }
 void DataMgr::SetAddContainerPropNum(int value) {
-    Write(&Sensitive::propAddNum, value, Model_Message::Data::ON_PROP_NUM_CHANGED);
+    Write(ADD_CONTAINER_PROP_NUM, value);
 }
 int DataMgr::BackPrestepPropNum() {
-    return Info<Sensitive>().propBackNum;
+    return Read(BACK_PRESTEP_PROP_NUM);
 }
 void DataMgr::SetBackPrestepPropNum(int value) {
-    Write(&Sensitive::propBackNum, value, Model_Message::Data::ON_PROP_NUM_CHANGED);
+    Write(BACK_PRESTEP_PROP_NUM, value);
 }
 int DataMgr::RemindPropNum() {
-    return Info<Sensitive>().propRemindNum;
+    return Read(REMIND_PROP_NUM);
 }
 void DataMgr::SetRemindPropNum(int value) {
-    Write(&Sensitive::propRemindNum, value, Model_Message::Data::ON_PROP_NUM_CHANGED);
+    Write(REMIND_PROP_NUM, value);
 }
 int DataMgr::MaxCoinNum() {
-    return Info<Sensitive>().maxCoinNum;
+    return Read(MAX_COIN_NUM);
 }
 void DataMgr::SetMaxCoinNum(int value) {
-    Write(&Sensitive::maxCoinNum, value);
+    Write(MAX_COIN_NUM, value);
 }
 
 // ---- Player data operations
@@ -335,33 +398,35 @@ void DataMgr::MigrateData() {
     // Everything is copied into the record in memory and stored in one save together with the
     // new version, so an interrupted start either migrated all of it or none (and retries).
     Sensitive& sensitive = Info<Sensitive>();
-    const auto copyLevel = [](int legacyLevel, int& stored) {
-        if (legacyLevel > 1) {
-            stored = LevelToStored(legacyLevel);
+    const auto copyLevel = [&sensitive](auto legacy, StoredLevel<Sensitive> current) {
+        if (const int level = Read(legacy); level > 1) {
+            sensitive.*current.member = LevelToStored(level);
         }
     };
-    copyLevel(ChallengeTopLevelLegacy(), sensitive.challengeTopLevel);
-    copyLevel(ChallengeCurrentLevelLegacy(), sensitive.challengeCurrentLevel);
-    copyLevel(ClassicLevelLegacy(), sensitive.classicLevel);
-    copyLevel(ClassicMaxLevelLegacy(), sensitive.classicMaxLevel);
+    copyLevel(CHALLENGE_TOP_LEVEL_LEGACY, CHALLENGE_TOP_LEVEL);
+    copyLevel(CHALLENGE_CURRENT_LEVEL_LEGACY, CHALLENGE_CURRENT_LEVEL);
+    copyLevel(CLASSIC_LEVEL_LEGACY, CLASSIC_LEVEL);
+    copyLevel(CLASSIC_MAX_LEVEL_LEGACY, CLASSIC_MAX_LEVEL);
 
+    // Each copied count announces what a write of its property would, after the save.
     std::vector<const std::string*> messages;
-    const auto copyCount = [&messages](int legacyCount, int& stored, const std::string* message) {
-        if (legacyCount > 0) {
-            stored = legacyCount;
-            if (message != nullptr) {
-                messages.push_back(message);
+    const auto copyCount = [&sensitive, &messages](StoredField<Store, int> legacy,
+                                                   StoredField<Sensitive, int> current) {
+        if (const int count = Read(legacy); count > 0) {
+            sensitive.*current.member = count;
+            if (current.message != nullptr) {
+                messages.push_back(current.message);
             }
         }
     };
-    copyCount(MaxCoinNumLegacy(), sensitive.maxCoinNum, nullptr);
-    copyCount(CoinNumLegacy(), sensitive.coinNum, &Model_Message::Data::ON_COIN_NUM_CHANGED);
-    copyCount(AddContainerPropNumLegacy(), sensitive.propAddNum, &Model_Message::Data::ON_PROP_NUM_CHANGED);
-    copyCount(BackPrestepPropNumLegacy(), sensitive.propBackNum, &Model_Message::Data::ON_PROP_NUM_CHANGED);
-    copyCount(RemindPropNumLegacy(), sensitive.propRemindNum, &Model_Message::Data::ON_PROP_NUM_CHANGED);
+    copyCount(MAX_COIN_NUM_LEGACY, MAX_COIN_NUM);
+    copyCount(COIN_NUM_LEGACY, COIN_NUM);
+    copyCount(ADD_CONTAINER_PROP_NUM_LEGACY, ADD_CONTAINER_PROP_NUM);
+    copyCount(BACK_PRESTEP_PROP_NUM_LEGACY, BACK_PRESTEP_PROP_NUM);
+    copyCount(REMIND_PROP_NUM_LEGACY, REMIND_PROP_NUM);
 
     sensitive.version = SENSITIVE_DATE_VERSION;
-    Model_PlayerInfo::Instance()->Save<Sensitive>();
+    Save<Sensitive>();
     for (const std::string* message : messages) {
         Send(*message);
     }
@@ -421,10 +486,9 @@ int DataMgr::GetTopLevel(GameMode gameMode) {
 }
 
 void DataMgr::SetLevel(int level) {
-    // Levels count from 1 and a season has CHALLENGE_MAX_LEVEL of them; the level-set popup
-    // takes typed numbers, so anything outside is brought into range.
-    const int maxLevel = mode == GameMode::CHALLENGE ? CHALLENGE_MAX_LEVEL : std::numeric_limits<int>::max();
-    const int clamped = std::clamp(level, 1, maxLevel);
+    // The level-set popup takes typed numbers, so anything outside the mode's levels is brought
+    // into range.
+    const int clamped = ProgressionRules::ClampLevel(mode, level);
     if (clamped != level) {
         Log::Warning("Level " + std::to_string(level) + " is out of range; setting " +
                      std::to_string(clamped));
@@ -446,8 +510,7 @@ void DataMgr::IncLevel() {
     switch (mode) {
         case GameMode::CHALLENGE: {
             const int current = ChallengeCurrentLevel();
-            // At the last level (or beyond it, from an older save) the season is complete.
-            if (current >= CHALLENGE_MAX_LEVEL) {
+            if (ProgressionRules::IsSeasonCompletedBy(current)) {
                 SetIsChallengeLevelAllClear(true);
             } else {
                 SetChallengeCurrentLevel(current + 1);
@@ -458,10 +521,10 @@ void DataMgr::IncLevel() {
             break;
         }
         case GameMode::CLASSIC:
-            SetClassicLevel(SaturatingAdd(ClassicLevel(), 1));
+            SetClassicLevel(ProgressionRules::NextLevel(ClassicLevel()));
             break;
         case GameMode::GUIDE:
-            guideLevel = SaturatingAdd(guideLevel, 1);
+            guideLevel = ProgressionRules::NextLevel(guideLevel);
             break;
     }
     Send(Model_Message::Data::ON_LEVEL_INCREMENT);
@@ -469,28 +532,27 @@ void DataMgr::IncLevel() {
 
 // ---- Seasons
 
-void DataMgr::InitChallengeSeason() {
+void DataMgr::StartChallengeSeason(int seasonIndex) {
     // The level first, then the season fields in one save: an interrupted start leaves the old
     // season ended and offers the next one again, never a half-started season.
     SetChallengeCurrentLevel(1);
     ProgressData& progress = Info<ProgressData>();
-    progress.challengeSeasonIndex = 1;
-    progress.challengeSeasonEndTime = CustomDateTime::CurrentTime() + CHALLENGE_SEASON_TIME_SPAN;
+    progress.challengeSeasonIndex = seasonIndex;
+    progress.challengeSeasonEndTime = ProgressionRules::ChallengeSeasonEndTime(CustomDateTime::CurrentTime());
     progress.isChallengeLevelAllClear = false;
-    Model_PlayerInfo::Instance()->Save<ProgressData>();
+    Save<ProgressData>();
+}
+
+void DataMgr::InitChallengeSeason() {
+    StartChallengeSeason(1);
 }
 
 void DataMgr::IncChallengeSeason() {
-    SetChallengeCurrentLevel(1);
-    ProgressData& progress = Info<ProgressData>();
-    progress.challengeSeasonIndex = SaturatingAdd(progress.challengeSeasonIndex, 1);
-    progress.challengeSeasonEndTime = CustomDateTime::CurrentTime() + CHALLENGE_SEASON_TIME_SPAN;
-    progress.isChallengeLevelAllClear = false;
-    Model_PlayerInfo::Instance()->Save<ProgressData>();
+    StartChallengeSeason(SaturatingAdd(ChallengeSeasonIndex(), 1));
 }
 
 bool DataMgr::IsChallengeSeasonOver() {
-    return ChallengeSeasonEndTime() - CustomDateTime::CurrentTime() <= CustomDateTime::TimeSpan::zero();
+    return ProgressionRules::IsChallengeSeasonOver(ChallengeSeasonEndTime(), CustomDateTime::CurrentTime());
 }
 
 // ---- Configuration of the run
@@ -509,16 +571,10 @@ void DataMgr::InitGameConfig() {
         {PropButtonType::REMIND_NEXT,
          RemoteIntOrDefault("hint_price", config.hint_price, builtIn.hint_price)},
     };
-    classicLevelHashMap.reset();
-    if (config.classic_hard_level_amp > 0 && config.classic_hard_level_freq > 0) {
-        classicLevelHashMap = GenerateGameList(config.classic_hard_level_freq, config.classic_hard_level_amp,
-                                               CLASSIC_LEVEL_LIST_COUNT);
-    }
-    challengeLevelHashMap.reset();
-    if (config.challenge_hard_level_amp > 0 && config.challenge_hard_level_freq > 0) {
-        challengeLevelHashMap = GenerateGameList(config.challenge_hard_level_freq,
-                                                 config.challenge_hard_level_amp, CHALLENGE_LEVEL_LIST_COUNT);
-    }
+    classicLevelHashMap = ProgressionRules::LevelHashMap(GameMode::CLASSIC, config.classic_hard_level_freq,
+                                                         config.classic_hard_level_amp);
+    challengeLevelHashMap = ProgressionRules::LevelHashMap(
+        GameMode::CHALLENGE, config.challenge_hard_level_freq, config.challenge_hard_level_amp);
     levelWinCoinCfgList = {
         LevelWinCoinConfig(config.win_coins_reward_range_small_cfg),
         LevelWinCoinConfig(config.win_coins_reward_range_big_cfg),
@@ -527,92 +583,18 @@ void DataMgr::InitGameConfig() {
 }
 
 std::vector<int> DataMgr::GenerateGameList(int freq, int amp, int maxCount) {
-    std::vector<int> list(static_cast<std::size_t>(std::max(maxCount, 0)));
-    std::iota(list.begin(), list.end(), 0);
-    if (freq <= 0) {
-        // No position is a multiple of a frequency below 1: the order stays as it is.
-        return list;
-    }
-    for (int p = 0; p < maxCount; ++p) {
-        if ((p + 1) % freq != 0) {
-            continue;
-        }
-        const std::int64_t pulled = static_cast<std::int64_t>(p) + amp;
-        if (pulled < 0 || pulled >= maxCount) {
-            continue;
-        }
-        const auto found = std::find(list.begin(), list.end(), static_cast<int>(pulled));
-        list.erase(found);
-        list.insert(list.begin() + p, static_cast<int>(pulled));
-    }
-    return list;
-}
-
-DataMgr::LevelWinCoinConfig::LevelWinCoinConfig(const std::string& text) {
-    if (text.empty()) {
-        return;
-    }
-    std::vector<int> numbers;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find_first_of("-, ");
-        const std::string_view piece = rest.substr(0, end);
-        int value = 0;
-        const auto [ptr, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (!piece.empty() && error == std::errc() && ptr == piece.data() + piece.size()) {
-            numbers.push_back(value);
-        }
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    }
-    if (numbers.size() != 4) {
-        return;
-    }
-    if (numbers[0] > numbers[1]) {
-        Log::Warning("Coin reward band \"" + text + "\" has its minimum above its maximum; it is not used");
-        return;
-    }
-    minNum = numbers[0];
-    maxNum = numbers[1];
-    startLevel = numbers[2];
-    endLevel = numbers[3];
-}
-
-int DataMgr::LevelWinCoinConfig::DrawReward(std::mt19937& random) const {
-    if (minNum >= maxNum) {
-        return minNum;
-    }
-    return std::uniform_int_distribution<int>(minNum, maxNum - 1)(random);
+    return ProgressionRules::GenerateGameList(freq, amp, maxCount);
 }
 
 int DataMgr::GetLevelWinBaseCoin(std::mt19937& random) {
-    const int coinNum = CoinNum();
-    for (const LevelWinCoinConfig& band : levelWinCoinCfgList) {
-        if (band.IsMatch(coinNum)) {
-            return band.DrawReward(random);
-        }
-    }
-    return levelPassBaseCoin;
+    return ProgressionRules::LevelWinBaseCoin(levelWinCoinCfgList, CoinNum(), levelPassBaseCoin, random);
 }
 
 // ---- Themes
 
-bool DataMgr::IsOwnedTheme(ThemeType theme) {
-    const std::vector<int>& owned = ContentThemeUnlockedList();
-    return std::find(owned.begin(), owned.end(), static_cast<int>(theme) - 1) != owned.end();
-}
-
 bool DataMgr::TryGetExpTheme(ThemeType& expTheme) {
-    expTheme = ThemeType::NULL_;
-    const auto modeEntry = THEME_EXP_DICT.find(mode);
-    if (modeEntry == THEME_EXP_DICT.end()) {
-        return false;
-    }
-    const auto levelEntry = modeEntry->second.find(GetLevel());
-    if (levelEntry == modeEntry->second.end() || IsOwnedTheme(levelEntry->second)) {
-        return false;
-    }
-    expTheme = levelEntry->second;
-    return true;
+    expTheme = ProgressionRules::GetExpTheme(mode, GetLevel(), ContentThemeUnlockedList());
+    return expTheme != ThemeType::NULL_;
 }
 
 DataMgr::ThemeType DataMgr::GetContentTheme() {
@@ -623,20 +605,16 @@ DataMgr::ThemeType DataMgr::GetContentTheme() {
     if (TryGetExpTheme(expTheme)) {
         return expTheme;
     }
-    const int chosen = ContentThemeChosenIndex() + 1;
-    if (chosen < static_cast<int>(ThemeType::TYPE_1) || chosen > static_cast<int>(ThemeType::TYPE_9)) {
-        Log::Warning("Saved theme index " + std::to_string(chosen - 1) +
-                     " names no theme; drawing the default");
-        return ThemeType::TYPE_1;
+    const int chosenIndex = ContentThemeChosenIndex();
+    if (const std::optional<ThemeType> chosen = ProgressionRules::ChosenTheme(chosenIndex)) {
+        return *chosen;
     }
-    return static_cast<ThemeType>(chosen);
+    Log::Warning("Saved theme index " + std::to_string(chosenIndex) + " names no theme; drawing the default");
+    return ThemeType::TYPE_1;
 }
 
 bool DataMgr::IsUsingExpTheme() {
-    if (usingContentTheme == ThemeType::NULL_ || usingContentTheme == ThemeType::TYPE_1) {
-        return false;
-    }
-    return !IsOwnedTheme(usingContentTheme);
+    return ProgressionRules::IsExpTheme(usingContentTheme, ContentThemeUnlockedList());
 }
 
 // ---- Rating prompt
@@ -645,7 +623,7 @@ bool DataMgr::AddAndCheckRateProgress() {
     if (IsRated()) {
         return false;
     }
-    if (RateShowCountDown() >= RATE_SHOW_DELAY_LEVEL) {
+    if (ProgressionRules::IsRatePromptDue(RateShowCountDown())) {
         return true;
     }
     SetRateShowCountDown(RateShowCountDown() + 1);
@@ -682,13 +660,5 @@ void DataMgr::SetAddContainerPropUsedState(bool state) {
 // ---- Trophies
 
 int DataMgr::GetClassicTrophyLevel(int index) {
-    if (const auto found = CLASSIC_TROPHY_INDEX_LEVEL_DICT.find(index);
-        found != CLASSIC_TROPHY_INDEX_LEVEL_DICT.end()) {
-        return found->second;
-    }
-    // Beyond the table the last step repeats: a + (b - a) * (index - (n - 2)).
-    const auto n = static_cast<std::int64_t>(CLASSIC_TROPHY_INDEX_LEVEL_DICT.size());
-    const std::int64_t a = CLASSIC_TROPHY_INDEX_LEVEL_DICT.at(static_cast<int>(n - 2));
-    const std::int64_t b = CLASSIC_TROPHY_INDEX_LEVEL_DICT.at(static_cast<int>(n - 1));
-    return ClampToInt(a + (b - a) * (index - (n - 2)) / ((n - 1) - (n - 2)));
+    return ProgressionRules::ClassicTrophyLevel(index);
 }

@@ -1,5 +1,6 @@
 // The player data facade: one property per stored value (a write saves its whole record and
-// announces the change), the per-run values of the game, and the rules of progress and economy.
+// announces the change), the per-run values of the game, and the rules of progress and economy
+// applied to them (the rules themselves are in ProgressionRules).
 #pragma once
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "game/Model_PlayerInfo.h"
 #include "game/Model_RemoteConfig.h"
 #include "game/Model_ThemeCard.h"
+#include "game/ProgressionRules.h"
 #include "puzzle/Model_Content.h"
 #include "puzzle/Model_Sort.h"
 
@@ -26,60 +28,19 @@ public:
     using ThemeType = Model_Content::ThemeType;
     using PropButtonType = Model_MainPlayPanel::PropButtonType;
 
-    static constexpr int CHALLENGE_MAX_LEVEL = 100;   // levels per challenge season
-    static constexpr int RATE_SHOW_DELAY_LEVEL = 10;  // level wins before the rating prompt
+    // The rules' constants and tables under the names the rest of the game uses.
+    static constexpr int CHALLENGE_MAX_LEVEL = ProgressionRules::CHALLENGE_MAX_LEVEL;
+    static constexpr int RATE_SHOW_DELAY_LEVEL = ProgressionRules::RATE_SHOW_DELAY_LEVEL;
     static constexpr int SENSITIVE_DATE_VERSION = 1;
-    static constexpr std::chrono::days CHALLENGE_SEASON_TIME_SPAN{7};
+    static constexpr std::chrono::days CHALLENGE_SEASON_TIME_SPAN =
+        ProgressionRules::CHALLENGE_SEASON_TIME_SPAN;
+    static inline const auto& THEME_EXP_DICT = ProgressionRules::THEME_EXP_DICT;
+    static inline const auto& THEME_UNLOCK_CONDITION_DICT = ProgressionRules::THEME_UNLOCK_CONDITION_DICT;
+    static inline const auto& THEME_VALUE_DICT = ProgressionRules::THEME_VALUE_DICT;
+    static inline const auto& CLASSIC_TROPHY_INDEX_LEVEL_DICT =
+        ProgressionRules::CLASSIC_TROPHY_INDEX_LEVEL_DICT;
 
-    // Levels on which a theme the player does not own is lent for that level.
-    static inline const std::map<GameMode, std::map<int, ThemeType>> THEME_EXP_DICT = {
-        {GameMode::GUIDE, {}},
-        {GameMode::CLASSIC, {{8, ThemeType::TYPE_2}, {14, ThemeType::TYPE_2}}},
-        {GameMode::CHALLENGE, {{3, ThemeType::TYPE_2}, {15, ThemeType::TYPE_2}}},
-    };
-    // The progress a theme needs before it can be bought; TYPE_1 (the default) needs none.
-    static inline const std::map<ThemeType, Model_ThemeCard::UnlockCondition> THEME_UNLOCK_CONDITION_DICT = {
-        {ThemeType::TYPE_2, {GameMode::CHALLENGE, 20}}, {ThemeType::TYPE_3, {GameMode::CLASSIC, 20}},
-        {ThemeType::TYPE_4, {GameMode::CHALLENGE, 40}}, {ThemeType::TYPE_5, {GameMode::CLASSIC, 40}},
-        {ThemeType::TYPE_6, {GameMode::CHALLENGE, 60}}, {ThemeType::TYPE_7, {GameMode::CLASSIC, 60}},
-        {ThemeType::TYPE_8, {GameMode::CHALLENGE, 80}}, {ThemeType::TYPE_9, {GameMode::CLASSIC, 80}},
-    };
-    // Coin prices of the themes; a theme without an entry costs nothing.
-    static inline const std::map<ThemeType, int> THEME_VALUE_DICT = {
-        {ThemeType::TYPE_2, 2000}, {ThemeType::TYPE_3, 2000}, {ThemeType::TYPE_4, 2000},
-        {ThemeType::TYPE_5, 2000}, {ThemeType::TYPE_6, 2000}, {ThemeType::TYPE_7, 2000},
-        {ThemeType::TYPE_8, 2000}, {ThemeType::TYPE_9, 2000},
-    };
-    // Trophy index -> the classic level that earns it; later indices by GetClassicTrophyLevel.
-    static inline const std::map<int, int> CLASSIC_TROPHY_INDEX_LEVEL_DICT = {
-        {0, 50}, {1, 100}, {2, 200}, {3, 500}, {4, 1000}, {5, 2000}, {6, 5000}, {7, 10000},
-    };
-
-    // One band of the level-win coin reward, parsed from "min-max-start-end". Start and end are
-    // bounds of the player's coin balance, not levels. An invalid band has both bounds -1 and
-    // never matches.
-    class LevelWinCoinConfig {
-    public:
-        LevelWinCoinConfig() = default;
-        explicit LevelWinCoinConfig(const std::string& text);
-
-        int StartLevel() const { return startLevel; }
-        int EndLevel() const { return endLevel; }
-        int MinNum() const { return minNum; }
-        int MaxNum() const { return maxNum; }
-
-        bool IsMatch(int coinNum) const {
-            return startLevel != -1 && startLevel <= coinNum && coinNum <= endLevel;
-        }
-        // A reward from MinNum up to MaxNum, MaxNum itself excluded (MinNum when they are equal).
-        int DrawReward(std::mt19937& random) const;
-
-    private:
-        int startLevel = -1;
-        int endLevel = -1;
-        int minNum = 0;
-        int maxNum = 0;
-    };
+    using LevelWinCoinConfig = ProgressionRules::LevelWinCoinConfig;
 
     DataMgr();
 
@@ -221,8 +182,7 @@ public:
     bool IsChallengeSeasonOver();
     // Reads the cached configuration into the per-run values, once per run at loading end.
     void InitGameConfig();
-    // A permutation of 0 ... maxCount - 1 that pulls the map p + amp forward to position p at
-    // every position p where (p + 1) is a multiple of freq.
+    // ProgressionRules::GenerateGameList.
     static std::vector<int> GenerateGameList(int freq, int amp, int maxCount);
     // The base coin reward of a won level: a draw from the first band matching the coin balance,
     // else LevelPassBaseCoin.
@@ -238,6 +198,7 @@ public:
     bool GetAddContainerPropUsedState();
     void SetAddContainerPropUsedState(bool state);
 
+    // ProgressionRules::ClassicTrophyLevel.
     static int GetClassicTrophyLevel(int index);
 
     // What the creation hook calls to load the level maps, once the map loader exists; empty
@@ -248,14 +209,8 @@ protected:
     void Awake() override;
 
 private:
-    template <class R>
-    R& Info();
-    template <class R, class T>
-    void Write(T R::*member, T value);
-    template <class R, class T>
-    void Write(T R::*member, T value, const std::string& message);
-
-    bool IsOwnedTheme(ThemeType theme);
+    // Starts the season `seasonIndex` at its first level, ending a season span from now.
+    void StartChallengeSeason(int seasonIndex);
     int RemoteIntOrDefault(const char* key, int remote, int builtIn);
 
     DateTime loadTimeStart{};

@@ -2,6 +2,8 @@
 #include "puzzle/BaseSortMgr.h"
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -45,6 +47,32 @@ bool CanReceive(const Controller_Container* receiver, const Controller_Container
                                               receiver->GetTopContentColor() == source->GetTopContentColor());
 }
 
+// One bus listener of the manager: the message and the member function it runs.
+template <class Fn>
+struct MsgBinding {
+    const std::string* key;
+    Fn fn;
+};
+
+// Every listener of the manager, in registration order. RegistMsgEvent and RemoveMsgEvent both
+// walk this one list, so what is registered is exactly what is removed.
+constexpr std::tuple MSG_BINDINGS{
+    MsgBinding{&Model_Message::Game::ON_GAME_LEVEL_RESTART_TAKE_EFFECT, &BaseSortMgr::RestartLevel},
+    MsgBinding{&Model_Message::Game::ON_GAME_LEVEL_SKIP_TAKE_EFFECT, &BaseSortMgr::SkipLevel},
+    MsgBinding{&Model_Message::Game::ON_CONTAINER_CLICK, &BaseSortMgr::HandleOnContainerClicked},
+    MsgBinding{&Model_Message::Game::ON_CONTAINER_FIX_ANIM_COMPLETE,
+               &BaseSortMgr::HandleOnContainerFixAnimComplete},
+    MsgBinding{&Model_Message::Game::ON_PROP_ADD_CONTAINER_USE_START, &BaseSortMgr::AddExternalContainer},
+    MsgBinding{&Model_Message::Game::ON_PROP_PRE_STEP_USE_START, &BaseSortMgr::BackToPrestep},
+    MsgBinding{&Model_Message::Game::ON_PROP_REMIND_USE_START, &BaseSortMgr::RemindNextStep},
+    MsgBinding{&Model_Message::Game::ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NORMAL_RESULT,
+               &BaseSortMgr::HandleOnNextSolveCompleteWithResult},
+    MsgBinding{&Model_Message::Game::ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NO_RESULT,
+               &BaseSortMgr::HandleOnNextSolveCompleteWithNoResult},
+    MsgBinding{&Model_Message::UI::ON_THEME_PANEL_EXIT_WITH_CONTENT_THEME_CHOSEN,
+               &BaseSortMgr::ChangeContentThemeInAllContainer},
+};
+
 }  // namespace
 
 // ---- Lifetime
@@ -63,21 +91,8 @@ void BaseSortMgr::OnDestroy() {
 
 void BaseSortMgr::RegistMsgEvent() {
     MsgMgr* bus = MsgMgr::Instance();
-    bus->Register(Model_Message::Game::ON_GAME_LEVEL_RESTART_TAKE_EFFECT, this, &BaseSortMgr::RestartLevel);
-    bus->Register(Model_Message::Game::ON_GAME_LEVEL_SKIP_TAKE_EFFECT, this, &BaseSortMgr::SkipLevel);
-    bus->Register(Model_Message::Game::ON_CONTAINER_CLICK, this, &BaseSortMgr::HandleOnContainerClicked);
-    bus->Register(Model_Message::Game::ON_CONTAINER_FIX_ANIM_COMPLETE, this,
-                  &BaseSortMgr::HandleOnContainerFixAnimComplete);
-    bus->Register(Model_Message::Game::ON_PROP_ADD_CONTAINER_USE_START, this,
-                  &BaseSortMgr::AddExternalContainer);
-    bus->Register(Model_Message::Game::ON_PROP_PRE_STEP_USE_START, this, &BaseSortMgr::BackToPrestep);
-    bus->Register(Model_Message::Game::ON_PROP_REMIND_USE_START, this, &BaseSortMgr::RemindNextStep);
-    bus->Register(Model_Message::Game::ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NORMAL_RESULT, this,
-                  &BaseSortMgr::HandleOnNextSolveCompleteWithResult);
-    bus->Register(Model_Message::Game::ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NO_RESULT, this,
-                  &BaseSortMgr::HandleOnNextSolveCompleteWithNoResult);
-    bus->Register(Model_Message::UI::ON_THEME_PANEL_EXIT_WITH_CONTENT_THEME_CHOSEN, this,
-                  &BaseSortMgr::ChangeContentThemeInAllContainer);
+    std::apply([this, bus](const auto&... binding) { (bus->Register(*binding.key, this, binding.fn), ...); },
+               MSG_BINDINGS);
 }
 
 void BaseSortMgr::RemoveMsgEvent() {
@@ -85,21 +100,8 @@ void BaseSortMgr::RemoveMsgEvent() {
         return;
     }
     MsgMgr* bus = MsgMgr::Instance();
-    bus->Remove(Model_Message::Game::ON_GAME_LEVEL_RESTART_TAKE_EFFECT, this, &BaseSortMgr::RestartLevel);
-    bus->Remove(Model_Message::Game::ON_GAME_LEVEL_SKIP_TAKE_EFFECT, this, &BaseSortMgr::SkipLevel);
-    bus->Remove(Model_Message::Game::ON_CONTAINER_CLICK, this, &BaseSortMgr::HandleOnContainerClicked);
-    bus->Remove(Model_Message::Game::ON_CONTAINER_FIX_ANIM_COMPLETE, this,
-                &BaseSortMgr::HandleOnContainerFixAnimComplete);
-    bus->Remove(Model_Message::Game::ON_PROP_ADD_CONTAINER_USE_START, this,
-                &BaseSortMgr::AddExternalContainer);
-    bus->Remove(Model_Message::Game::ON_PROP_PRE_STEP_USE_START, this, &BaseSortMgr::BackToPrestep);
-    bus->Remove(Model_Message::Game::ON_PROP_REMIND_USE_START, this, &BaseSortMgr::RemindNextStep);
-    bus->Remove(Model_Message::Game::ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NORMAL_RESULT, this,
-                &BaseSortMgr::HandleOnNextSolveCompleteWithResult);
-    bus->Remove(Model_Message::Game::ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NO_RESULT, this,
-                &BaseSortMgr::HandleOnNextSolveCompleteWithNoResult);
-    bus->Remove(Model_Message::UI::ON_THEME_PANEL_EXIT_WITH_CONTENT_THEME_CHOSEN, this,
-                &BaseSortMgr::ChangeContentThemeInAllContainer);
+    std::apply([this, bus](const auto&... binding) { (bus->Remove(*binding.key, this, binding.fn), ...); },
+               MSG_BINDINGS);
 }
 
 // ---- Level start, restart, skip

@@ -1,25 +1,8 @@
-// Playing and tuning the closing burst.
+// Tuning the closing burst by the capacity of its tube.
 #include "puzzle/Controller_ContainerEffect.h"
 
 #include "engine/core/GameObject.h"
-#include "framework/EffectMgr.h"
 #include "puzzle/Model_ContainerEffect.h"
-
-void Controller_ContainerEffect::Init(Vector3 localPosition, const std::string& layerName, int sortingOrder,
-                                      Vector3 localScale, bool isLoop) {
-    RectTransform& rect = GetGameObject()->Transform();
-    rect.SetLocalScale(localScale);
-    rect.SetLocalPosition(localPosition);
-    rect.SetLocalRotation(0);
-    const std::vector<ParticleSystem*>& systems = viewCtrl->ParticleSystems();
-    EffectMgr::SetConfettiEffectSorting(systems, layerName, sortingOrder);
-    EffectMgr::SetConfettiEffectLoopState(systems, isLoop);
-    EffectMgr::SetConfettiEffectPlayState(systems, true);
-}
-
-void Controller_ContainerEffect::StopEffect() {
-    EffectMgr::SetConfettiEffectPlayState(viewCtrl->ParticleSystems(), false);
-}
 
 void Controller_ContainerEffect::SetEffectDataByCapacity(int capacity) {
     const auto byCapacity = Model_ContainerEffect::CONTAINER_EFFECT_DATA_DICT.find(capacity);

@@ -2,15 +2,7 @@
 // returns it to the pool when the level ends or restarts.
 #pragma once
 
-#include <string>
-
-#include "engine/math/Vector3.h"
-#include "framework/Base_Controller_GameElement.h"
+#include "puzzle/Base_Controller_Effect.h"
 #include "puzzle/UICtrl_GameEffect.h"
 
-class Controller_GameEffect : public Base_Controller_GameElement<UICtrl_GameEffect> {
-public:
-    void Init(Vector3 localPosition, const std::string& layerName, int sortingOrder, Vector3 localScale,
-              bool isLoop);
-    void StopEffect();
-};
+class Controller_GameEffect : public Base_Controller_Effect<UICtrl_GameEffect> {};

@@ -1,6 +1,7 @@
-// The rules of progress and economy: levels per mode, seasons, the run's configuration with the
-// level reordering and coin bands, themes, the rating pace, classic trophy levels and the
-// add-container memory.
+// The rules of progress and economy: first the pure rules (level ranges, the level reordering,
+// coin bands, seasons, trial themes, the rating pace, classic trophy levels), then DataMgr applying
+// them to the player's data: levels per mode, seasons, the run's configuration, themes, the rating
+// prompt and the add-container memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,14 +11,19 @@
 #include <set>
 #include <vector>
 
+#include "game/ProgressionRules.h"
+#include "game/StoredDateTime.h"
 #include "tests/game/GameDataFixture.h"
 
 namespace {
 
+namespace Rules = ProgressionRules;
 using GameMode = Model_Sort::GameMode;
 using ThemeType = Model_Content::ThemeType;
 using PropButtonType = Model_MainPlayPanel::PropButtonType;
-using Band = DataMgr::LevelWinCoinConfig;
+using Band = Rules::LevelWinCoinConfig;
+constexpr int MAX_INT = std::numeric_limits<int>::max();
+constexpr int MIN_INT = std::numeric_limits<int>::min();
 
 bool IsPermutation(std::vector<int> list, int count) {
     std::vector<int> identity(static_cast<std::size_t>(count));
@@ -27,9 +33,9 @@ bool IsPermutation(std::vector<int> list, int count) {
 }
 
 TEST(GenerateGameList, PullsHarderMapsForward) {
-    EXPECT_EQ(DataMgr::GenerateGameList(3, 2, 12), (std::vector<int>{0, 1, 4, 2, 3, 7, 5, 6, 10, 8, 9, 11}));
+    EXPECT_EQ(Rules::GenerateGameList(3, 2, 12), (std::vector<int>{0, 1, 4, 2, 3, 7, 5, 6, 10, 8, 9, 11}));
 
-    const std::vector<int> list = DataMgr::GenerateGameList(5, 10, 300);
+    const std::vector<int> list = Rules::GenerateGameList(5, 10, 300);
     ASSERT_EQ(list.size(), 300u);
     EXPECT_TRUE(IsPermutation(list, 300));
     const std::vector<int> head = {0, 1, 2, 3, 14, 4, 5, 6, 7, 19, 8, 9, 10, 11, 24, 12, 13, 15, 16, 29};
@@ -41,15 +47,15 @@ TEST(GenerateGameList, PullsHarderMapsForward) {
 TEST(GenerateGameList, AlwaysAPermutationEvenForOddArguments) {
     std::vector<int> identity(40);
     std::iota(identity.begin(), identity.end(), 0);
-    EXPECT_EQ(DataMgr::GenerateGameList(1, 0, 40), identity);
+    EXPECT_EQ(Rules::GenerateGameList(1, 0, 40), identity);
     // No frequency below 1 divides a position; a pull past the end does nothing.
-    EXPECT_EQ(DataMgr::GenerateGameList(0, 5, 40), identity);
-    EXPECT_EQ(DataMgr::GenerateGameList(-3, 5, 40), identity);
-    EXPECT_EQ(DataMgr::GenerateGameList(2, std::numeric_limits<int>::max(), 40), identity);
-    EXPECT_TRUE(DataMgr::GenerateGameList(5, 10, 0).empty());
-    EXPECT_TRUE(DataMgr::GenerateGameList(5, 10, -4).empty());
-    EXPECT_TRUE(IsPermutation(DataMgr::GenerateGameList(2, -3, 40), 40));
-    EXPECT_TRUE(IsPermutation(DataMgr::GenerateGameList(1, 1, 100), 100));
+    EXPECT_EQ(Rules::GenerateGameList(0, 5, 40), identity);
+    EXPECT_EQ(Rules::GenerateGameList(-3, 5, 40), identity);
+    EXPECT_EQ(Rules::GenerateGameList(2, std::numeric_limits<int>::max(), 40), identity);
+    EXPECT_TRUE(Rules::GenerateGameList(5, 10, 0).empty());
+    EXPECT_TRUE(Rules::GenerateGameList(5, 10, -4).empty());
+    EXPECT_TRUE(IsPermutation(Rules::GenerateGameList(2, -3, 40), 40));
+    EXPECT_TRUE(IsPermutation(Rules::GenerateGameList(1, 1, 100), 100));
 }
 
 TEST(LevelWinCoinConfig, ParsesFourNumbersOrStaysInvalid) {
@@ -74,6 +80,128 @@ TEST(LevelWinCoinConfig, ParsesFourNumbersOrStaysInvalid) {
         EXPECT_FALSE(invalid.IsMatch(0)) << text;
     }
     Log::SetStderrEnabled(true);
+}
+
+TEST(LevelHashMap, OnlyWhenBothNumbersAreAboveZeroAndPerModeLength) {
+    const struct {
+        GameMode mode;
+        int freq;
+        int amp;
+        std::size_t size;  // 0: absent
+    } cases[] = {
+        {GameMode::CLASSIC, 5, 10, 300}, {GameMode::CHALLENGE, 3, 2, 100}, {GameMode::GUIDE, 5, 10, 0},
+        {GameMode::CLASSIC, 0, 10, 0},   {GameMode::CLASSIC, 5, 0, 0},     {GameMode::CHALLENGE, -1, 2, 0},
+        {GameMode::CHALLENGE, 3, -2, 0},
+    };
+    for (const auto& c : cases) {
+        const auto list = Rules::LevelHashMap(c.mode, c.freq, c.amp);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " " << c.freq << " " << c.amp);
+        if (c.size == 0) {
+            EXPECT_FALSE(list.has_value());
+        } else {
+            ASSERT_TRUE(list.has_value());
+            EXPECT_EQ(*list, Rules::GenerateGameList(c.freq, c.amp, static_cast<int>(c.size)));
+        }
+    }
+}
+
+TEST(LevelWinBaseCoin, FirstMatchingBandElseTheBaseCoin) {
+    const std::vector<Band> bands = {Band("7-7-0-99"), Band("x"), Band("9-9-50-500")};
+    std::mt19937 random(3);
+    const struct {
+        int coinNum;
+        int expected;
+    } cases[] = {{0, 7}, {99, 7}, {100, 9}, {500, 9}, {501, 25}, {-1, 25}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Rules::LevelWinBaseCoin(bands, c.coinNum, 25, random), c.expected) << c.coinNum;
+    }
+    EXPECT_EQ(Rules::LevelWinBaseCoin({}, 10, 40, random), 40);
+}
+
+TEST(LevelRules, RangeOfEachModeAndTheStepAfterAWin) {
+    const struct {
+        GameMode mode;
+        int level;
+        int clamped;
+    } cases[] = {
+        {GameMode::CHALLENGE, 0, 1},
+        {GameMode::CHALLENGE, 1, 1},
+        {GameMode::CHALLENGE, 100, 100},
+        {GameMode::CHALLENGE, 101, 100},
+        {GameMode::CHALLENGE, MAX_INT, 100},
+        {GameMode::CLASSIC, MIN_INT, 1},
+        {GameMode::CLASSIC, 1234, 1234},
+        {GameMode::CLASSIC, MAX_INT, MAX_INT},
+        {GameMode::GUIDE, -4, 1},
+        {GameMode::GUIDE, 500, 500},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Rules::ClampLevel(c.mode, c.level), c.clamped)
+            << static_cast<int>(c.mode) << " " << c.level;
+    }
+    EXPECT_EQ(Rules::NextLevel(41), 42);
+    EXPECT_EQ(Rules::NextLevel(MAX_INT), MAX_INT);
+    EXPECT_FALSE(Rules::IsSeasonCompletedBy(99));
+    EXPECT_TRUE(Rules::IsSeasonCompletedBy(100));
+    EXPECT_TRUE(Rules::IsSeasonCompletedBy(250));  // an older save beyond the last level
+    EXPECT_EQ(Rules::SaturatingAdd(MIN_INT, -1), MIN_INT);
+}
+
+TEST(SeasonRules, SevenDaysFromTheStartAndOverAtTheEnd) {
+    const CustomDateTime::DateTime start = CustomDateTime::Make(2024, 1, 31, 13, 5, 9);
+    const CustomDateTime::DateTime end = Rules::ChallengeSeasonEndTime(start);
+    EXPECT_EQ(end, CustomDateTime::Make(2024, 2, 7, 13, 5, 9));
+    EXPECT_FALSE(Rules::IsChallengeSeasonOver(end, end - std::chrono::milliseconds(1)));
+    EXPECT_TRUE(Rules::IsChallengeSeasonOver(end, end));
+    EXPECT_TRUE(Rules::IsChallengeSeasonOver(end, end + std::chrono::days(2)));
+    // Before the first season the end time is the stored minimum: over.
+    EXPECT_TRUE(Rules::IsChallengeSeasonOver(StoredDateTime::MinValue(), start));
+}
+
+TEST(ThemeRules, TrialThemesOwnershipAndChosenIndices) {
+    const std::vector<int> none;
+    const std::vector<int> ownsType2 = {1};
+    const struct {
+        GameMode mode;
+        int level;
+        const std::vector<int>& owned;
+        ThemeType expected;
+    } trials[] = {
+        {GameMode::CLASSIC, 8, none, ThemeType::TYPE_2},
+        {GameMode::CLASSIC, 14, none, ThemeType::TYPE_2},
+        {GameMode::CLASSIC, 3, none, ThemeType::NULL_},
+        {GameMode::CHALLENGE, 3, none, ThemeType::TYPE_2},
+        {GameMode::CHALLENGE, 15, none, ThemeType::TYPE_2},
+        {GameMode::CHALLENGE, 8, none, ThemeType::NULL_},
+        {GameMode::GUIDE, 8, none, ThemeType::NULL_},
+        {GameMode::CLASSIC, 8, ownsType2, ThemeType::NULL_},
+        {static_cast<GameMode>(7), 8, none, ThemeType::NULL_},
+    };
+    for (const auto& c : trials) {
+        EXPECT_EQ(Rules::GetExpTheme(c.mode, c.level, c.owned), c.expected)
+            << static_cast<int>(c.mode) << " level " << c.level;
+    }
+
+    EXPECT_TRUE(Rules::IsOwnedTheme(ownsType2, ThemeType::TYPE_2));
+    EXPECT_FALSE(Rules::IsOwnedTheme(ownsType2, ThemeType::TYPE_3));
+    EXPECT_TRUE(Rules::IsExpTheme(ThemeType::TYPE_3, ownsType2));
+    EXPECT_FALSE(Rules::IsExpTheme(ThemeType::TYPE_2, ownsType2));
+    EXPECT_FALSE(Rules::IsExpTheme(ThemeType::TYPE_1, none));
+    EXPECT_FALSE(Rules::IsExpTheme(ThemeType::NULL_, none));
+
+    EXPECT_EQ(Rules::ChosenTheme(0), ThemeType::TYPE_1);
+    EXPECT_EQ(Rules::ChosenTheme(3), ThemeType::TYPE_4);
+    EXPECT_EQ(Rules::ChosenTheme(8), ThemeType::TYPE_9);
+    for (int index : {-1, 9, 57, MIN_INT, MAX_INT}) {
+        EXPECT_FALSE(Rules::ChosenTheme(index).has_value()) << index;
+    }
+}
+
+TEST(RatingRules, DueAfterTenCountedWins) {
+    EXPECT_FALSE(Rules::IsRatePromptDue(0));
+    EXPECT_FALSE(Rules::IsRatePromptDue(9));
+    EXPECT_TRUE(Rules::IsRatePromptDue(10));
+    EXPECT_TRUE(Rules::IsRatePromptDue(11));
 }
 
 TEST_F(GameDataTest, RunConfigurationFromBuiltInDefaults) {
@@ -113,7 +241,7 @@ TEST_F(GameDataTest, RunConfigurationFromTheCacheRefusesNegativePrices) {
                                                                     {PropButtonType::REMIND_NEXT, 250}}));
     EXPECT_EQ(warnings.size(), 2u);
     ASSERT_TRUE(data->ClassicLevelHashMap().has_value());
-    EXPECT_EQ(*data->ClassicLevelHashMap(), DataMgr::GenerateGameList(5, 10, 300));
+    EXPECT_EQ(*data->ClassicLevelHashMap(), Rules::GenerateGameList(5, 10, 300));
     EXPECT_FALSE(data->ChallengeLevelHashMap().has_value());
 
     config.challenge_hard_level_amp = 2;
@@ -306,14 +434,14 @@ TEST_F(GameDataTest, RatingPromptOnTheEleventhWinUntilAnswered) {
 }
 
 TEST(ClassicTrophyLevel, TableThenStepsOfTheLastInterval) {
-    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(0), 50);
-    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(3), 500);
-    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(7), 10000);
-    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(8), 15000);
-    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(10), 25000);
-    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(12), 35000);
-    EXPECT_EQ(DataMgr::GetClassicTrophyLevel(std::numeric_limits<int>::max()),
-              std::numeric_limits<int>::max());
+    const struct {
+        int index;
+        int level;
+    } cases[] = {{0, 50}, {3, 500}, {7, 10000}, {8, 15000}, {10, 25000}, {12, 35000}, {MAX_INT, MAX_INT}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Rules::ClassicTrophyLevel(c.index), c.level) << c.index;
+        EXPECT_EQ(DataMgr::GetClassicTrophyLevel(c.index), c.level) << c.index;
+    }
 }
 
 TEST_F(GameDataTest, AddContainerMemoryIsPerMode) {

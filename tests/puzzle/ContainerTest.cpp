@@ -6,11 +6,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystemRenderer.h"
 #include "framework/ObjectPoolMgr.h"
 #include "puzzle/Controller_Container.h"
 #include "puzzle/Controller_ContainerEffect.h"
 #include "puzzle/Controller_Content.h"
+#include "puzzle/Controller_GameEffect.h"
+#include "puzzle/Model_ContainerEffect.h"
 #include "puzzle/Model_ContainerUnknownHint.h"
+#include "puzzle/Model_GameEffect.h"
 #include "tests/puzzle/PuzzleFixture.h"
 
 namespace {
@@ -337,6 +341,45 @@ TEST_F(ContainerTest, APouringTubeKeepsItsLipOnTheReceiverAndTiltsAsItEmpties) {
 namespace {
 
 // ---- Effects
+
+// Takes the pooled effect, places and plays it, then stops it: both pooled effects share this.
+template <class TCtrl, class TView>
+void PlaysWhereAndHowItIsToldThenStops(const std::string& path, const std::string& name) {
+    SCOPED_TRACE(name);
+    TCtrl* effect = nullptr;
+    TView* view = nullptr;
+    ObjectPoolMgr::Instance()->GetObjWithComponent(path, name, nullptr, effect, view);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_FALSE(view->ParticleSystems().empty());
+    effect->GetGameObject()->Transform().SetLocalRotation(30);
+    effect->Init({10, 20, 0}, "UI", 7, {2, 2, 1}, true);
+    const RectTransform& rect = effect->GetGameObject()->Transform();
+    EXPECT_EQ(rect.LocalPosition(), Vector3(10, 20, 0));
+    EXPECT_EQ(rect.LocalScale(), Vector3(2, 2, 1));
+    EXPECT_FLOAT_EQ(rect.LocalRotation(), 0);
+    int drawn = 0;
+    for (ParticleSystem* system : view->ParticleSystems()) {
+        EXPECT_TRUE(system->IsPlaying());
+        EXPECT_TRUE(system->Main().loop);
+        if (const ParticleSystemRenderer* renderer = system->GetRenderer()) {
+            ++drawn;
+            EXPECT_EQ(renderer->SortingLayerName(), "UI");
+            EXPECT_EQ(renderer->SortingOrder(), 7);
+        }
+    }
+    EXPECT_GT(drawn, 0);
+    effect->StopEffect();
+    for (ParticleSystem* system : view->ParticleSystems()) {
+        EXPECT_FALSE(system->IsEmitting());
+    }
+}
+
+TEST_F(ContainerTest, BothEffectsPlayWhereAndHowTheyAreToldThenStop) {
+    PlaysWhereAndHowItIsToldThenStops<Controller_ContainerEffect, UICtrl_ContainerEffect>(
+        Model_ContainerEffect::PATH, Model_ContainerEffect::NAME);
+    PlaysWhereAndHowItIsToldThenStops<Controller_GameEffect, UICtrl_GameEffect>(Model_GameEffect::PATH,
+                                                                                Model_GameEffect::NAME);
+}
 
 TEST_F(ContainerTest, TallerTubesThrowTheirBurstFasterInANarrowerCone) {
     Controller_ContainerEffect* effect = nullptr;

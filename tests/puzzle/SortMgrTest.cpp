@@ -2,6 +2,12 @@
 // stuck positions, the solved level and its end, hints and themes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
@@ -481,6 +487,74 @@ TEST_F(SortMgrTest, AutomaticPlayTapsTheWholeSolutionAndWinsTheLevel) {
     StepUntil([this] { return !sort->IsLevelEnding(); });
     NextStepSolverMgr::Instance()->AutoSolveStart({}, 0, 0);
     EXPECT_FALSE(NextStepSolverMgr::Instance()->IsAutoSolving());
+}
+
+// Every message the manager listens to is sent once its listeners are removed, each in a
+// position where the listener would change something: nothing may answer or change.
+TEST_F(SortMgrTest, RemovingTheListenersTakesAwayEveryOneThatRegisteringAdds) {
+    const auto state = [this] {
+        std::string text = std::to_string(sort->CurrentLevel()) + " theme " +
+                           std::to_string(static_cast<int>(sort->CurrentTheme())) + " undo " +
+                           std::to_string(sort->SaveActionStack().size()) + " hints " +
+                           std::to_string(player->remindPropNum) + (sort->IsLevelEnding() ? " ending" : "") +
+                           (sort->ChosenContainerCtrl() != nullptr ? " lifted" : "");
+        for (std::size_t k = 0; k < sort->ContainerCtrlList().size(); ++k) {
+            text += " |";
+            for (int code : Codes(k)) {
+                text += std::to_string(code);
+            }
+        }
+        return text;
+    };
+    const auto sendsAnswerNothing =
+        [&](const std::vector<std::pair<const char*, std::function<void()>>>& sends) {
+            const std::string before = state();
+            TakeTrace();
+            for (const auto& [what, send] : sends) {
+                send();
+                EXPECT_EQ(TakeTrace().size(), 1u) << what;  // only the message itself
+                EXPECT_EQ(state(), before) << what;
+            }
+        };
+
+    // A pour made, so that undo has something to take back; a theme chosen that is not drawn.
+    Play({Level({Tube(4, {1, 2, 2, 2}), Tube(4, {2, 1, 1, 1}), Tube(4, {})}),
+          Level({Tube(4, {}), Tube(4, {})})});
+    Tap(0);
+    Tap(2);
+    StepUntil([this] { return AllIdle(); });
+    player->usingContentTheme = Model_Content::ThemeType::TYPE_4;
+    sort->RemoveMsgEvent();
+    sendsAnswerNothing({
+        {"restart", [this] { Send(Model_Message::Game::ON_GAME_LEVEL_RESTART_TAKE_EFFECT); }},
+        {"skip", [this] { Send(Model_Message::Game::ON_GAME_LEVEL_SKIP_TAKE_EFFECT); }},
+        {"tap", [this] { Tap(1); }},
+        {"extra tube", [this] { Send(Model_Message::Game::ON_PROP_ADD_CONTAINER_USE_START); }},
+        {"undo", [this] { Send(Model_Message::Game::ON_PROP_PRE_STEP_USE_START); }},
+        {"hint", [this] { Send(Model_Message::Game::ON_PROP_REMIND_USE_START); }},
+        {"hint result",
+         [] {
+             MsgMgr::Instance()->Send(Model_Message::Game::ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NORMAL_RESULT,
+                                      std::optional<Model_NextStepSolver::SolveResult>{});
+         }},
+        {"no hint", [this] { Send(Model_Message::Game::ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NO_RESULT); }},
+        {"theme", [this] { Send(Model_Message::UI::ON_THEME_PANEL_EXIT_WITH_CONTENT_THEME_CHOSEN); }},
+    });
+
+    // Registered again, they answer; then a level of empty tubes, which a closed tube's
+    // completion would end.
+    sort->RegistMsgEvent();
+    Tap(1);
+    EXPECT_EQ(sort->ChosenContainerCtrl(), At(1));
+    Send(Model_Message::Game::ON_GAME_LEVEL_SKIP_TAKE_EFFECT);
+    ASSERT_EQ(sort->CurrentLevel(), 2);
+    sort->RemoveMsgEvent();
+    sendsAnswerNothing({
+        {"closed", [this] { Send(Model_Message::Game::ON_CONTAINER_FIX_ANIM_COMPLETE); }},
+    });
+    sort->RegistMsgEvent();
+    Send(Model_Message::Game::ON_CONTAINER_FIX_ANIM_COMPLETE);
+    EXPECT_TRUE(sort->IsLevelEnding());
 }
 
 TEST_F(SortMgrTest, ABrokenMapSetStartsAnEmptyLevelWithALogLine) {
