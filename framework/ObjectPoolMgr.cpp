@@ -40,7 +40,7 @@ void ObjectPoolMgr::RecycleObj(GameObject* object) {
     auto& idle = objListDict[object->GetName()];
     // Filing an object twice would hand the same object to two users later.
     for (const Ref<GameObject>& filed : idle) {
-        if (filed.Raw() == object) {
+        if (filed.Get() == object) {
             Log::Warning("Object " + object->GetName() + " was recycled twice; the second time is ignored");
             return;
         }

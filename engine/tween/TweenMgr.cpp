@@ -243,20 +243,19 @@ void TweenMgr::KillAll(bool complete) {
 
 int TweenMgr::Kill(const Ref<Object>& target, bool complete) {
     State& s = S();
-    const Object* raw = target.Raw();
-    if (raw == nullptr) {
-        return 0;
+    if (!target) {
+        return 0;  // a dead target's tweens end quietly on their own
     }
     int killed = 0;
     s.ForEachLive([&](TweenBase& object) {
         if (object.IsNested()) {
             return;
         }
-        if (object.IsBoundTo(raw)) {
+        if (object.IsBoundTo(target)) {
             s.Enqueue(&object, complete ? EndKind::Completed : EndKind::Killed);
             ++killed;
         } else if (object.IsSequence()) {
-            static_cast<Sequence&>(object).CutTweensOf(raw);
+            static_cast<Sequence&>(object).CutTweensOf(target);
         }
     });
     s.FlushIfIdle();

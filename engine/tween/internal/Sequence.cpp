@@ -114,7 +114,7 @@ bool Sequence::AddCallback(float time, Callback callback) {
     return true;
 }
 
-void Sequence::CutTweensOf(const Object* object) {
+void Sequence::CutTweensOf(const Ref<Object>& object) {
     for (Entry& entry : entries) {
         if (entry.tween != nullptr && entry.tween->IsBoundTo(object)) {
             entry.cut = true;

@@ -48,7 +48,7 @@ private:
         }
     }
     // Nested tweens bound to `object` stop being driven; the timeline plays on.
-    void CutTweensOf(const Object* object);
+    void CutTweensOf(const Ref<Object>& object);
 
     struct Entry {
         float time = 0;

@@ -53,7 +53,9 @@ public:
         target = std::move(value);
         hasTarget = target.Raw() != nullptr;
     }
-    bool IsBoundTo(const Object* object) const { return hasTarget && target.Raw() == object; }
+    // By identity: a tween of a destroyed object is never taken for one of a new object that
+    // happens to live at the same address.
+    bool IsBoundTo(const Ref<Object>& object) const { return hasTarget && target == object; }
     bool TargetLost() const { return hasTarget && !target; }
 
     Callback onStart;
