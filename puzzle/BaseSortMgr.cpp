@@ -115,7 +115,12 @@ void BaseSortMgr::StartLevel() {
     const Model_Sort::GameMode mode = data->Mode();
     currentLevel = data->GetLevel();
     const int seasonIndex = mode == Model_Sort::GameMode::CHALLENGE ? data->ChallengeSeasonIndex() - 1 : -1;
-    std::optional<MapData> map = Model_MapInfo::Instance()->GetLevelMapData(mode, currentLevel, seasonIndex);
+    // Past the last guide level the guide is over: its panel closes on the same message that
+    // restarted the rules, so an empty level is built without a word.
+    const bool pastTheGuide =
+        mode == Model_Sort::GameMode::GUIDE && currentLevel > Model_MapInfo::Instance()->GetMaxGuideLevel();
+    std::optional<MapData> map = pastTheGuide ? std::optional<MapData>(MapData{})
+                                              : Model_MapInfo::Instance()->GetLevelMapData(mode, currentLevel, seasonIndex);
     if (!map) {
         // Only broken data gets here (an empty map set, a season below 1); the level is then
         // empty and can be skipped.

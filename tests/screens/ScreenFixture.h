@@ -4,25 +4,43 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/StartingScene.h"
 #include "engine/core/AppPaths.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "framework/MsgMgr.h"
 #include "game/GameLaunch.h"
+#include "game/Model_RemoteConfig.h"
+#include "platform/remoteconfig/RemoteConfigService.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempDir.h"
 
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        BuildScene();
+        GameLaunch::StartWithShortcut([] {});
+    }
+    void TearDown() override { ResetServices(); }
+
+    // The starting scene on the shipped data and this test's user folder; the first frame
+    // starts the flow unless a shortcut is taken.
+    void BuildScene() {
+        ResetServices();
         AppPaths::SetDataDir(POURLUME_DEFAULT_DATA_DIR);
         AppPaths::SetUserDir(user.Path());
         StartingScene::Build();
-        GameLaunch::StartWithShortcut([] {});
+    }
+    // The remote configuration is made anew from the user folder and nothing has been fetched.
+    static void ResetServices() {
+        RemoteConfigService::SetDefaultInstance(nullptr);
+        MainThreadQueue::Clear();
+        Model_RemoteConfig::Instance()->SetIsFetched(false);
     }
 
     // Counts every send of `message` from now on.
