@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <iostream>
 #include <istream>
 #include <ostream>
@@ -20,11 +21,12 @@
 
 namespace {
 
+// Words split at spaces; a word in double quotes may hold spaces ("PanelMainPlay 1/BUT_Add").
 std::vector<std::string> SplitWords(const std::string& line) {
     std::vector<std::string> words;
     std::istringstream stream(line);
     std::string word;
-    while (stream >> word) {
+    while (stream >> std::quoted(word)) {
         words.push_back(word);
     }
     return words;
@@ -100,6 +102,31 @@ ScriptRunner::ScriptRunner(Engine& runEngine, std::ostream& output) : engine(run
         }
         const Vector2 from = EventSystem::ScreenCenterOf(*node, engine.Width(), engine.Height());
         engine.Events().Drag(from, from + Vector2(static_cast<float>(dx), 0));
+        return true;
+    });
+    AddCommand("coins", [](const std::vector<std::string>& args, std::string& error) {
+        double coins = 0;
+        if (args.size() != 1 || !ParseNumber(args[0], coins) || coins < 0 || coins > 1e9 ||
+            coins != std::floor(coins)) {
+            error = "coins takes the player's new coin count, a whole number from 0";
+            return false;
+        }
+        DataMgr::Instance()->SetCoinNum(static_cast<int>(coins));
+        return true;
+    });
+    AddCommand("props", [](const std::vector<std::string>& args, std::string& error) {
+        double counts[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (args.size() != 3 || !ParseNumber(args[i], counts[i]) || counts[i] < 0 || counts[i] > 1e6 ||
+                counts[i] != std::floor(counts[i])) {
+                error = "props takes three whole numbers: the stocks of extra tubes, undos and hints";
+                return false;
+            }
+        }
+        DataMgr* data = DataMgr::Instance();
+        data->SetAddContainerPropNum(static_cast<int>(counts[0]));
+        data->SetBackPrestepPropNum(static_cast<int>(counts[1]));
+        data->SetRemindPropNum(static_cast<int>(counts[2]));
         return true;
     });
     AddCommand("clock", [](const std::vector<std::string>& args, std::string& error) {

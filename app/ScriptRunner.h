@@ -3,6 +3,8 @@
 // the run with a message naming the line (exit code 2); a normal end exits 0.
 //   wait SECONDS | frames N            advance the clock
 //   tap PATH                           click the node at that scene path, through the raycast
+//                                      (a word in double quotes may hold spaces)
+//   coins N | props ADD UNDO HINT      set the player's coins, or the three prop stocks
 //   drag PATH DX                       a horizontal drag of DX screen pixels from the node's centre
 //   clock SECONDS                      move the local wall clock forward, without running frames
 //   state                              print one JSON line with the game's state

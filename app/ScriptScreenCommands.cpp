@@ -10,6 +10,7 @@
 #include "screens/guide/Controller_GuideHand.h"
 #include "screens/guide/Controller_GuidePlayPanel.h"
 #include "screens/loading/Controller_LoadingPanel.h"
+#include "screens/play/Controller_MainPlayPanel.h"
 #include "screens/widgets/CoinBoxCtrl.h"
 #include "screens/widgets/LineProgressBarCtrl.h"
 
@@ -75,9 +76,47 @@ nlohmann::json GuideState() {
             {"hand", handTarget}};
 }
 
+const char* PropStateName(Model_MainPlayPanel::PropButtonState state) {
+    switch (state) {
+        case Model_MainPlayPanel::PropButtonState::DISABLE: return "DISABLE";
+        case Model_MainPlayPanel::PropButtonState::SUFFICIENT_STOCK: return "SUFFICIENT_STOCK";
+        case Model_MainPlayPanel::PropButtonState::USE_BY_COIN: return "USE_BY_COIN";
+        case Model_MainPlayPanel::PropButtonState::USE_BY_AD: return "USE_BY_AD";
+    }
+    return "?";
+}
+
+nlohmann::json PlayState() {
+    Scene* scene = Scene::Active();
+    const Controller_MainPlayPanel* play = scene != nullptr ? scene->FindComponent<Controller_MainPlayPanel>() : nullptr;
+    if (play == nullptr) {
+        return nullptr;
+    }
+    const UICtrl_MainPlayPanel* view = play->ViewCtrl();
+    nlohmann::json props = nlohmann::json::object();
+    const std::pair<const char*, Model_MainPlayPanel::PropButtonType> names[] = {
+        {"addContainer", Model_MainPlayPanel::PropButtonType::ADD_CONTAINER},
+        {"backPrestep", Model_MainPlayPanel::PropButtonType::BACK_PRESTEP},
+        {"remind", Model_MainPlayPanel::PropButtonType::REMIND_NEXT},
+    };
+    for (const auto& [name, type] : names) {
+        const PropButtonView* button = view->PropButton(type);
+        props[name] = {{"state", PropStateName(Model_MainPlayPanel::Instance()->PropButtonInfoDict[type].state)},
+                       {"count", button != nullptr ? button->CountText() : ""}};
+    }
+    return {{"level", view->LevelText()},
+            {"props", props},
+            {"skipPrice", view->SkipCostText()},
+            {"mask", view->IsMaskShown()},
+            {"noMoreMove", view->IsNoMoreMoveRemindShown()},
+            {"themeTrial", view->IsThemeExpRemindShown()},
+            {"coinBox", play->CoinBox() != nullptr && play->CoinBox()->GetGameObject()->ActiveInHierarchy()}};
+}
+
 }  // namespace
 
 void ScriptScreenCommands::Install(ScriptRunner& runner) {
+    runner.AddStateSection("play", PlayState);
     runner.AddStateSection("coinBoxes", CoinBoxesState);
     runner.AddStateSection("loading", LoadingState);
     runner.AddStateSection("guide", GuideState);

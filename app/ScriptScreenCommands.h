@@ -3,6 +3,9 @@
 //   coinBoxes  [{panel, shown, stored}] for every coin box on a shown screen
 //   loading    {percent (0..100, whole), handle} while the loading screen exists, else null
 //   guide      {top, bottom, hand} texts of the guide panel's lines while it exists, else null
+//   play       the play screen while it exists, else null: {level, props: {addContainer,
+//              backPrestep, remind: {state, count}}, skipPrice, mask, noMoreMove, themeTrial,
+//              coinBox (shown)}
 #pragma once
 
 class ScriptRunner;

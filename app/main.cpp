@@ -11,7 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameWindow.h"
-#include "app/LevelPlayHost.h"
+#include "app/LevelShortcut.h"
 #include "app/ScriptPuzzleCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptScreenCommands.h"
@@ -25,7 +25,6 @@
 #include "framework/MsgTrace.h"
 #include "framework/UIMgr.h"
 #include "game/DataMgr.h"
-#include "game/Game.h"
 #include "game/GameLaunch.h"
 #include "game/StoredDateTime.h"
 
@@ -125,14 +124,7 @@ int main(int argc, char** argv) {
         GameLaunch::StartWithShortcut([] { ThemeSampleHost::Open(); });
     } else if (line->level) {
         const CommandLine::LevelChoice choice = *line->level;
-        GameLaunch::StartWithShortcut([choice] {
-            if (choice.mode == Model_Sort::GameMode::GUIDE) {
-                DataMgr::Instance()->guideLevel = choice.level;
-                Game::Instance()->EnterGuidePlayPanel();
-            } else {
-                LevelPlayHost::Open(choice);
-            }
-        });
+        GameLaunch::StartWithShortcut([choice] { LevelShortcut::Open(choice); });
     }
     int exitCode = 0;
     if (line->script) {

@@ -8,6 +8,7 @@
 #include "framework/UIMgr.h"
 #include "screens/guide/Controller_GuidePlayPanel.h"
 #include "screens/loading/Controller_LoadingPanel.h"
+#include "screens/play/Controller_MainPlayPanel.h"
 #include "screens/setting/UICtrl_SettingPanel.h"
 #include "screens/splash/Controller_SplashPanel.h"
 #include "screens/widgets/CoinClaimAnim.h"
@@ -17,6 +18,7 @@ void ScreenCatalog::Register() {
     UIMgr::RegisterScreen<UICtrl_SplashPanel, Controller_SplashPanel>(UIType::PANEL_SPLASH);
     UIMgr::RegisterScreen<UICtrl_LoadingPanel, Controller_LoadingPanel>(UIType::PANEL_LOADING);
     UIMgr::RegisterScreen<UICtrl_GuidePlayPanel, Controller_GuidePlayPanel>(UIType::PANEL_GUIDE_PLAY);
+    UIMgr::RegisterScreen<UICtrl_MainPlayPanel, Controller_MainPlayPanel>(UIType::PANEL_MAIN_PLAY);
     UIMgr::RegisterScreen<UICtrl_SettingPanel, Base_Controller_UI<UICtrl_SettingPanel>>(UIType::POPUP_SETTING);
 
     ComponentRegistry::Register("CoinClaimAnim", [](GameObject& object, const nlohmann::json& fields) -> Component* {

@@ -24,7 +24,14 @@ public:
             pressed = false;
         }
     }
-    Color StateTint() const override { return !interactable ? DISABLED_TINT : pressed ? PRESSED_TINT : Color::White(); }
+    // A button whose look is faded by a state controller keeps its subtree undimmed itself.
+    void SetDisabledTintEnabled(bool value) { disabledTintEnabled = value; }
+    Color StateTint() const override {
+        if (!interactable) {
+            return disabledTintEnabled ? DISABLED_TINT : Color::White();
+        }
+        return pressed ? PRESSED_TINT : Color::White();
+    }
 
     void OnPointerClick(const PointerEventData&) override {
         if (interactable && IsActiveAndEnabled()) {
@@ -40,4 +47,5 @@ protected:
 private:
     bool interactable = true;
     bool pressed = false;
+    bool disabledTintEnabled = true;
 };

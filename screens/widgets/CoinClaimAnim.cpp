@@ -32,7 +32,9 @@ TweenHandle FadeTo(GameObject* node, float alpha, float duration) {
 
 }  // namespace
 
-void CoinClaimAnim::Awake() {
+// Children get their components after the root's are made, so the coins are gathered on the first
+// showing rather than at creation.
+void CoinClaimAnim::CollectCoins() {
     GameObject* self = GetGameObject();
     for (int n = 0;; ++n) {
         GameObject* coin = self->FindChild("IMG_Coin_" + std::to_string(n));
@@ -56,6 +58,10 @@ float CoinClaimAnim::Duration() const {
 }
 
 void CoinClaimAnim::OnEnable() {
+    if (!collected) {
+        CollectCoins();
+        collected = true;
+    }
     sequence.Kill();
     sequence = TweenMgr::NewSequence();
     for (std::size_t n = 0; n < coins.size(); ++n) {

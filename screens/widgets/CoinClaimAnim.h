@@ -29,7 +29,6 @@ public:
     float Duration() const;
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -39,6 +38,9 @@ private:
         Ref<GameObject> glint;
         Vector3 start;
     };
+    void CollectCoins();
+
     std::vector<Coin> coins;
+    bool collected = false;
     SequenceHandle sequence;
 };

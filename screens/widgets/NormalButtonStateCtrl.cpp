@@ -10,6 +10,9 @@
 void NormalButtonStateCtrl::Awake() {
     GameObject* self = GetGameObject();
     button = self->GetComponent<Button>();
+    if (Button* own = button.Get()) {
+        own->SetDisabledTintEnabled(false);  // this fade is the disabled look
+    }
     for (Image* image : self->GetComponentsInChildren<Image>(true)) {
         if (image->GetGameObject() != self) {
             childImageInitColorDict.emplace_back(image, image->GetColor());

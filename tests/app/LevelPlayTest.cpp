@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
-#include "app/LevelPlayHost.h"
+#include "app/LevelShortcut.h"
 #include "app/StartingScene.h"
 #include "game/GameLaunch.h"
 #include "engine/core/AppPaths.h"
@@ -88,9 +88,7 @@ protected:
 
 TEST_F(LevelPlay, AShippedLevelPlayedWithClicksEndsAndTheNextOneStarts) {
     engine.onDraw = [](SDL_Renderer*) {};  // hit tests need no pixels
-    LevelPlayHost* host = LevelPlayHost::Open({GameMode::CLASSIC, 1, 3});
-    ASSERT_NE(host, nullptr);
-    BaseSortMgr* sort = host->SortMgr();
+    BaseSortMgr* sort = LevelShortcut::Open({GameMode::CLASSIC, 1, 3});
     ASSERT_NE(sort, nullptr);
     EXPECT_EQ(DataMgr::Instance()->Mode(), GameMode::CLASSIC);
     EXPECT_EQ(sort->CurrentLevel(), 3);
@@ -121,18 +119,22 @@ TEST_F(LevelPlay, AShippedLevelPlayedWithClicksEndsAndTheNextOneStarts) {
         EXPECT_EQ(sort->ChosenContainerCtrl(), nullptr);
         StepUntil([&] { return AllIdle(sort); });
         if (step + 1 == steps.rend()) {
-            // The last pour: the tubes close and the level ends; the next one is built.
-            StepUntil([&] { return sort->CurrentLevel() == 4; });
-            finished = sort->CurrentLevel() == 4;
+            // The last pour: the tubes close, the level ends and the level number moves on.
+            StepUntil([&] { return DataMgr::Instance()->ClassicLevel() == 4; });
+            finished = DataMgr::Instance()->ClassicLevel() == 4;
         }
     }
     ASSERT_TRUE(finished);
-    EXPECT_EQ(DataMgr::Instance()->ClassicLevel(), 4);
+    EXPECT_EQ(sort->CurrentLevel(), 3) << "the won level stays until its reward is collected";
+    // The level-win popup's end: its coins have been counted in.
+    MsgMgr::Instance()->Send(Model_Message::UI::ON_ANIM_COIN_COLLECTED_FINISHED);
+    engine.Step();
+    EXPECT_EQ(sort->CurrentLevel(), 4);
     const auto next = Model_MapInfo::Instance()->GetLevelMapData(GameMode::CLASSIC, 4, -1);
     EXPECT_EQ(sort->ContainerCtrlList().size(), next->mapList.size());
-    GameObject* label = host->GetGameObject()->FindChild("IMG_Level/TEXT_LevelCnt");
+    GameObject* label = sort->GetGameObject()->FindChild("IMG_Level/TEXT_LevelCnt");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetComponent<Text>()->GetText(), "Level 4");
+    EXPECT_EQ(label->GetComponent<Text>()->GetText(), "4");
 }
 
 // The colour drawn in the middle of a slot of a tube, through its glass.
@@ -163,14 +165,14 @@ int NearestColor(Pixel drawn) {
 }
 
 TEST_F(LevelPlay, EveryLayerIsDrawnInItsColour) {
-    LevelPlayHost* host = LevelPlayHost::Open({GameMode::CLASSIC, 1, 57});
-    ASSERT_NE(host, nullptr);
+    BaseSortMgr* sort = LevelShortcut::Open({GameMode::CLASSIC, 1, 57});
+    ASSERT_NE(sort, nullptr);
     ASSERT_FALSE(DataMgr::Instance()->IsContainerOnlyShowPeek());
     engine.onDraw = [](SDL_Renderer*) {};
     engine.StepSeconds(3);  // every tube has faded in
     engine.onDraw = nullptr;
     engine.Step();
-    for (const auto& tube : host->SortMgr()->ContainerCtrlList()) {
+    for (const auto& tube : sort->ContainerCtrlList()) {
         const auto& layers = tube->ColorDataStack();
         for (std::size_t slot = 0; slot < layers.size(); ++slot) {
             EXPECT_EQ(NearestColor(SlotPixel(engine, tube.Get(), static_cast<int>(slot))),

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/LevelPlayHost.h"
+#include "app/LevelShortcut.h"
 #include "app/StartingScene.h"
 #include "game/GameLaunch.h"
 #include "engine/core/AppPaths.h"
@@ -40,8 +40,7 @@ protected:
         GameLaunch::StartWithShortcut([] {});  // the test opens what it looks at
     }
     BaseSortMgr* Open(GameMode mode, int level) {
-        LevelPlayHost* host = LevelPlayHost::Open({mode, 1, level});
-        return host != nullptr ? host->SortMgr() : nullptr;
+        return LevelShortcut::Open({mode, 1, level});
     }
     Controller_Container* At(BaseSortMgr* sort, std::size_t index) const {
         return sort->ContainerCtrlList().at(index).Get();

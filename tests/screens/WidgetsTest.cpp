@@ -9,6 +9,7 @@
 #include "framework/Model_Message.h"
 #include "game/DataMgr.h"
 #include "screens/widgets/CoinBoxCtrl.h"
+#include "screens/widgets/CoinClaimAnim.h"
 #include "screens/widgets/LineProgressBarCtrl.h"
 #include "screens/widgets/NormalButtonStateCtrl.h"
 #include "tests/screens/ScreenFixture.h"
@@ -64,6 +65,29 @@ TEST_F(CoinBoxTest, TheClaimAndItsDelayFollowTheSizeOfTheGain) {
         EXPECT_EQ(box->ClaimAnimCount(), 0u);
         engine.Step();
         box->GetGameObject()->SetActive(true);
+    }
+}
+
+TEST_F(CoinBoxTest, TheClaimsCoinsFlyIntoTheBoxAndVanishThere) {
+    DataMgr::Instance()->SetCoinNum(125);
+    GameObject* claim = box->GetGameObject()->FindChild("CoinClaimNormal");
+    ASSERT_NE(claim, nullptr);
+    GameObject* first = claim->FindChild("IMG_Coin_0");
+    GameObject* last = claim->FindChild("IMG_Coin_5");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    const Vector3 start = last->Transform().LocalPosition();
+    EXPECT_GT(std::abs(start.x) + std::abs(start.y), 100.0f);
+    EXPECT_FLOAT_EQ(first->GetComponent<Image>()->GetColor().a, 0.0f);  // unseen until it fades in
+    engine.StepSeconds(0.2);
+    EXPECT_GT(first->GetComponent<Image>()->GetColor().a, 0.5f);
+    const float duration = claim->GetComponent<CoinClaimAnim>()->Duration();
+    EXPECT_LT(duration, 1.1f);
+    engine.StepSeconds(duration);
+    for (GameObject* coin : {first, last}) {
+        EXPECT_NEAR(coin->Transform().LocalPosition().x, 0.0f, 1e-3);
+        EXPECT_NEAR(coin->Transform().LocalPosition().y, 0.0f, 1e-3);
+        EXPECT_FLOAT_EQ(coin->GetComponent<Image>()->GetColor().a, 0.0f);
     }
 }
 
