@@ -164,12 +164,14 @@ TEST_F(PlayPanelTest, HomeFromTheSettingsHidesThePlayScreenWithItsLevelAndAModeC
     Click("BUT_Setting");
     engine.StepSeconds(0.6);
     ASSERT_TRUE(UIMgr::Instance()->GetUIExistState(Model_UI::UIType::POPUP_SETTING));
-    GameObject* home = Scene::Active()->FindObject("PopupSetting")->FindChild("IMG_Panel/BUT_Home");
+    const Ref<GameObject> popup = Model_UI::Instance()->existUIObjDict[Model_UI::UIType::POPUP_SETTING];
+    ASSERT_TRUE(popup);
+    GameObject* home = popup->FindChild("IMG_Panel/BUT_Home");
     ASSERT_NE(home, nullptr);
     engine.Events().Click(EventSystem::ScreenCenterOf(*home, engine.Width(), engine.Height()));
     engine.Step();
     EXPECT_FALSE(panel->GetGameObject()->ActiveSelf());
-    EXPECT_FALSE(Scene::Active()->FindObject("PopupSetting")->ActiveSelf());
+    EXPECT_FALSE(popup->ActiveSelf());
     EXPECT_EQ(rules->CurrentLevel(), 5);
     EXPECT_EQ(DataMgr::Instance()->ClassicLevel(), 5);
     // What the main screen's classic card sends: the same screen and rules, the level built anew.
