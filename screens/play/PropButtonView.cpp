@@ -44,6 +44,10 @@ void PropButtonView::SetState(Model_MainPlayPanel::PropButtonState state, int le
         ad->SetActive(state == State::USE_BY_AD);
     }
     if (Text* text = numText.Get()) {
+        // A price shares the well with the coin mark; a count has it to itself.
+        RectTransform& rect = text->GetGameObject()->Transform();
+        const Vector3 at = rect.LocalPosition();
+        rect.SetLocalPosition({state == State::USE_BY_COIN ? PRICE_TEXT_X : 0.0f, at.y, at.z});
         switch (state) {
             case State::SUFFICIENT_STOCK:
                 text->SetText(

@@ -20,6 +20,8 @@ public:
     static inline const std::string NUM_FORMAT_COUNT = "x{0}";
     static inline const std::string NUM_FORMAT_COST = "{0}";
     static inline const std::string NUM_FORMAT_NULL = "";
+    // Where the price sits across the well, right of the coin mark.
+    static constexpr float PRICE_TEXT_X = 14;
 
     // Finds the parts under the button root; the state fade is added when the template has none.
     explicit PropButtonView(GameObject* root);
