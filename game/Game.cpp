@@ -101,9 +101,13 @@ void Game::GameStartWithShortcut(const std::function<void()>& open) {
 
 void Game::StartServices() {
     DataMgr::Instance()->SetLoadTimeStart(CustomDateTime::CurrentTime());
-    // The outside services start here; until their manager joins, the remote configuration is
-    // the only one, and it hands over its defaults and fetches in the background.
-    RemoteConfigCtrl::Init();
+    // The outside services start here and continue in the background; without a services
+    // manager the remote configuration is the only one: it hands over its defaults and fetches.
+    if (servicesStart) {
+        servicesStart();
+    } else {
+        RemoteConfigCtrl::Init();
+    }
     // To come with sound: AudioVibrationMgr::Instance()->Init().
 }
 

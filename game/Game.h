@@ -19,6 +19,10 @@ class Game : public SceneSingleton<Game> {
 public:
     // Starts a run: the load time, the outside services, then the splash.
     void GameStart();
+    // What starts the outside services at the beginning of a run. Until a services manager
+    // fills it, the remote configuration starts alone.
+    static void SetServicesStart(std::function<void()> start) { servicesStart = std::move(start); }
+
     // A command-line shortcut's start: the services as GameStart, the language and the game
     // configuration as at the end of loading, then `open` in place of splash and loading.
     void GameStartWithShortcut(const std::function<void()>& open);
@@ -78,6 +82,8 @@ private:
     void RemoveMsgEvent();
     // The load time and the outside services, the first steps of every start.
     static void StartServices();
+
+    static inline std::function<void()> servicesStart;
 
     static GameObject* Show(Model_UI::UIType uiType);
     static void Hide(Model_UI::UIType uiType);

@@ -3,6 +3,8 @@
 // with exists.
 #include "game/GameLaunch.h"
 
+#include <optional>
+
 #include "engine/loop/Engine.h"
 #include "engine/tween/TweenMgr.h"
 #include "framework/LocalizationMgr.h"
@@ -18,34 +20,52 @@
 
 namespace {
 
-using Attach = void (*)(GameObject&);
+using Slot = GameLaunch::ManagerSlot;
+
+// One place in the start-up order: a manager of this layer or below, or a slot filled from above.
+struct Place {
+    void (*attach)(GameObject&) = nullptr;
+    std::optional<Slot> slot;
+};
 
 template <class T>
 void AttachManager(GameObject& self) {
     self.AddComponent<T>();
 }
 
-// The managers in their order; each runs its creation hook as it is attached. Places marked
-// "to come" are kept for the managers of parts not built yet, so each lands where it belongs.
-const Attach MANAGER_ORDER[] = {
-    &AttachManager<ResMgr>,
-    &AttachManager<MsgMgr>,
+void AttachDataMgr(GameObject& self) {
     // The level rules read the player's values through the data store from here on.
-    [](GameObject& self) {
-        DataMgrPuzzlePlayerData::Install();
-        self.AddComponent<DataMgr>();
-    },
-    &AttachManager<UIMgr>,
-    &AttachManager<LocalizationMgr>,
-    &AttachManager<TimerMgr>,
-    // To come: AudioVibrationMgr (sound and vibration).
-    &AttachManager<ObjectPoolMgr>,
-    // To come: ServicesMgr, GameMetricsMgr, AttributionMgr (analytics and attribution), then
-    // AdMgr (rewarded ads).
-    &AttachManager<Game>,
+    DataMgrPuzzlePlayerData::Install();
+    self.AddComponent<DataMgr>();
+}
+
+// The managers in their order; each runs its creation hook as it is attached.
+const Place MANAGER_ORDER[] = {
+    {&AttachManager<ResMgr>, {}},
+    {&AttachManager<MsgMgr>, {}},
+    {&AttachDataMgr, {}},
+    {&AttachManager<UIMgr>, {}},
+    {&AttachManager<LocalizationMgr>, {}},
+    {&AttachManager<TimerMgr>, {}},
+    {nullptr, Slot::AUDIO_VIBRATION},  // sound and vibration
+    {&AttachManager<ObjectPoolMgr>, {}},
+    {nullptr, Slot::SERVICES},      // analytics, remote configuration and push start-up
+    {nullptr, Slot::GAME_METRICS},  // the game's analytics events
+    {nullptr, Slot::ATTRIBUTION},   // attribution
+    {nullptr, Slot::AD},            // rewarded ads
+    {&AttachManager<Game>, {}},
 };
 
 }  // namespace
+
+std::map<GameLaunch::ManagerSlot, GameLaunch::Attach>& GameLaunch::ManagerSlots() {
+    static std::map<ManagerSlot, Attach> slots;
+    return slots;
+}
+
+void GameLaunch::SetManager(ManagerSlot slot, Attach attach) {
+    ManagerSlots()[slot] = std::move(attach);
+}
 
 void GameLaunch::Awake() {
     SceneSingleton::Awake();
@@ -59,8 +79,13 @@ void GameLaunch::Awake() {
     LocalizationMgr::SetLocalizationEnableSource(
         [] { return DataMgr::Instance()->RemoteConfigDataCache().IsLocalizationEnable; });
     GameObject* self = GetGameObject();
-    for (const Attach attach : MANAGER_ORDER) {
-        attach(*self);
+    for (const Place& place : MANAGER_ORDER) {
+        if (place.attach != nullptr) {
+            place.attach(*self);
+        } else if (const auto filled = ManagerSlots().find(*place.slot);
+                   filled != ManagerSlots().end() && filled->second) {
+            filled->second(*self);
+        }
     }
 }
 

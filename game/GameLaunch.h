@@ -4,8 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 
 #include "framework/SceneSingleton.h"
+
+class GameObject;
 
 class GameLaunch : public SceneSingleton<GameLaunch> {
 public:
@@ -19,10 +22,19 @@ public:
     // start the flow.
     static void StartWithShortcut(const std::function<void()>& open);
 
+    // The managers of the layers above this one (sound, outside services, ads) take their fixed
+    // places in the start-up order through these slots; the app fills them before the starting
+    // scene is built. An empty slot is skipped.
+    enum class ManagerSlot { AUDIO_VIBRATION, SERVICES, GAME_METRICS, ATTRIBUTION, AD };
+    using Attach = std::function<void(GameObject&)>;
+    static void SetManager(ManagerSlot slot, Attach attach);
+
 protected:
     void Awake() override;
     void Start() override;
 
 private:
+    static std::map<ManagerSlot, Attach>& ManagerSlots();
+
     static inline bool flowStarted = false;
 };
