@@ -7,9 +7,11 @@
 #include "framework/Model_UI.h"
 #include "game/GameLaunch.h"
 #include "screens/ScreenCatalog.h"
+#include "services/ServicesCatalog.h"
 
 void StartingScene::Build() {
     ScreenCatalog::Register();
+    ServicesCatalog::Register();
     GameObject* launch = GameObject::Create("GameLaunch");
     const auto makeCanvas = [](const char* name, CanvasScaler::ScaleMode mode) {
         GameObject* canvas = GameObject::Create(name);
