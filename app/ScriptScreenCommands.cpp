@@ -9,6 +9,7 @@
 #include "puzzle/BaseSortMgr.h"
 #include "screens/guide/Controller_GuideHand.h"
 #include "screens/guide/Controller_GuidePlayPanel.h"
+#include "screens/levelwin/Controller_LevelWinPanel_Large.h"
 #include "screens/loading/Controller_LoadingPanel.h"
 #include "screens/widgets/CoinBoxCtrl.h"
 #include "screens/widgets/LineProgressBarCtrl.h"
@@ -75,10 +76,27 @@ nlohmann::json GuideState() {
             {"hand", handTarget}};
 }
 
+nlohmann::json LevelWinState() {
+    Scene* scene = Scene::Active();
+    const Controller_LevelWinPanel_Large* popup =
+        scene != nullptr ? scene->FindComponent<Controller_LevelWinPanel_Large>(true) : nullptr;
+    if (popup == nullptr) {
+        return nullptr;
+    }
+    const Controller_Lottery* lottery = popup->LotteryCtrl();
+    return {{"shown", popup->GetGameObject()->ActiveInHierarchy()},
+            {"reward", popup->BaseWinRewardCoin()},
+            {"multiplier", popup->MultiCoinCoeff()},
+            {"progress", lottery != nullptr ? lottery->LotteryProgress() : 0.0f},
+            {"sweeping", lottery != nullptr && lottery->IsLotteryRunning()},
+            {"paid", popup->IsRewardPaid()}};
+}
+
 }  // namespace
 
 void ScriptScreenCommands::Install(ScriptRunner& runner) {
     runner.AddStateSection("coinBoxes", CoinBoxesState);
     runner.AddStateSection("loading", LoadingState);
     runner.AddStateSection("guide", GuideState);
+    runner.AddStateSection("levelWin", LevelWinState);
 }

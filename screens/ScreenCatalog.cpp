@@ -19,7 +19,8 @@ void ScreenCatalog::Register() {
     UIMgr::RegisterScreen<UICtrl_LoadingPanel, Controller_LoadingPanel>(UIType::PANEL_LOADING);
     UIMgr::RegisterScreen<UICtrl_GuidePlayPanel, Controller_GuidePlayPanel>(UIType::PANEL_GUIDE_PLAY);
     UIMgr::RegisterScreen<UICtrl_SettingPanel, Base_Controller_UI<UICtrl_SettingPanel>>(UIType::POPUP_SETTING);
-    UIMgr::RegisterScreen<UICtrl_LevelWinPanel_Large, Controller_LevelWinPanel_Large>(UIType::POPUP_LEVEL_WIN_LARGE);
+    UIMgr::RegisterScreen<UICtrl_LevelWinPanel_Large, Controller_LevelWinPanel_Large>(
+        UIType::POPUP_LEVEL_WIN_LARGE);
 
     ComponentRegistry::Register("CoinClaimAnim", [](GameObject& object, const nlohmann::json& fields) -> Component* {
         auto* anim = object.AddComponent<CoinClaimAnim>();

@@ -32,7 +32,8 @@ void Graphic::DrawQuad(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2
     const float longerSide =
         std::max(std::hypot(toPixels.a, toPixels.b) * size.x, std::hypot(toPixels.c, toPixels.d) * size.y);
     if (texture != nullptr && turned && longerSide > TURNED_TILE_PIXELS) {
-        const int tiles = std::clamp(static_cast<int>(std::ceil(longerSide / TURNED_TILE_PIXELS)), 2, MAX_TURNED_TILES);
+        const int tiles =
+            std::clamp(static_cast<int>(std::ceil(longerSide / TURNED_TILE_PIXELS)), 2, MAX_TURNED_TILES);
         DrawQuadTiles(renderer, toPixels, min, size, texture, c, uvMin, uvMax, tiles);
         return;
     }
@@ -49,7 +50,8 @@ void Graphic::DrawQuad(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2
 }
 
 void Graphic::DrawQuadTiles(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size,
-                            SDL_Texture* texture, SDL_Color color, SDL_FPoint uvMin, SDL_FPoint uvMax, int tiles) {
+                            SDL_Texture* texture, SDL_Color color, SDL_FPoint uvMin, SDL_FPoint uvMax,
+                            int tiles) {
     // A (tiles + 1) x (tiles + 1) grid, rows from the top; neighbouring tiles share their edges.
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(static_cast<std::size_t>((tiles + 1) * (tiles + 1)));

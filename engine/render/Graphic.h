@@ -40,5 +40,6 @@ protected:
 
 private:
     static void DrawQuadTiles(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size,
-                              SDL_Texture* texture, SDL_Color color, SDL_FPoint uvMin, SDL_FPoint uvMax, int tiles);
+                              SDL_Texture* texture, SDL_Color color, SDL_FPoint uvMin, SDL_FPoint uvMax,
+                              int tiles);
 };

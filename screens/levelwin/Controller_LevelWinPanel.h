@@ -77,12 +77,13 @@ public:
         ChangeButtonsState(false);
         const int multipliedCoin = MultipliedRewardCoin();
         Ref<Controller_LevelWinPanel> self(this);
-        this->viewCtrl->PlayTextValueChangeAnim(
-            baseWinRewardCoin, multipliedCoin, MULTI_COIN_TEXT_ANIM_DURATION, MULTI_COIN_TEXT_ANIM_WAIT, [self] {
-                if (Controller_LevelWinPanel* panel = self.Get()) {
-                    panel->ShowMultiCoinAd();
-                }
-            });
+        this->viewCtrl->PlayTextValueChangeAnim(baseWinRewardCoin, multipliedCoin,
+                                                MULTI_COIN_TEXT_ANIM_DURATION, MULTI_COIN_TEXT_ANIM_WAIT,
+                                                [self] {
+                                                    if (Controller_LevelWinPanel* panel = self.Get()) {
+                                                        panel->ShowMultiCoinAd();
+                                                    }
+                                                });
     }
 
     // The base reward of this showing: a draw from the first reward band matching the coin
@@ -173,14 +174,16 @@ private:
     // Buttons on inactive nodes are left alone.
     void InitButtonsState(bool isEnable) {
         for (const Ref<NormalButtonStateCtrl>& state : {multiCoinButtonStateCtrl, nextButtonStateCtrl}) {
-            if (NormalButtonStateCtrl* live = state.Get(); live != nullptr && live->GetGameObject()->ActiveSelf()) {
+            if (NormalButtonStateCtrl* live = state.Get();
+                live != nullptr && live->GetGameObject()->ActiveSelf()) {
                 live->InitState(isEnable);
             }
         }
     }
     void ChangeButtonsState(bool isEnable) {
         for (const Ref<NormalButtonStateCtrl>& state : {multiCoinButtonStateCtrl, nextButtonStateCtrl}) {
-            if (NormalButtonStateCtrl* live = state.Get(); live != nullptr && live->GetGameObject()->ActiveSelf()) {
+            if (NormalButtonStateCtrl* live = state.Get();
+                live != nullptr && live->GetGameObject()->ActiveSelf()) {
                 live->ChangeState(isEnable);
             }
         }

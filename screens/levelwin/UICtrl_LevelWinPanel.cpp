@@ -25,7 +25,8 @@ void UICtrl_LevelWinPanel::Start() {
     using Type = LocalizationData::ContentType;
     SetTextLocalizationContent(TextAt(*this, "IMG_Panel/IMG_Banner/TEXT_Title"), Type::TITLE_VICTORY);
     SetTextLocalizationContent(TextAt(*this, "IMG_Panel/BUT_Next/TEXT_Name"), Type::BTN_LEVEL_WIN_NEXT);
-    SetTextLocalizationContent(TextAt(*this, "IMG_Panel/BUT_MultiCoin/TEXT_Name"), Type::BTN_LEVEL_WIN_MULTI_COIN);
+    SetTextLocalizationContent(TextAt(*this, "IMG_Panel/BUT_MultiCoin/TEXT_Name"),
+                               Type::BTN_LEVEL_WIN_MULTI_COIN);
 }
 
 void UICtrl_LevelWinPanel::RegistButtonClickAction() {
@@ -57,7 +58,8 @@ void UICtrl_LevelWinPanel::PlayTextValueChangeAnim(int start, int end, float dur
                             Ref<Object>(this), [start] { return start; },
                             [this](int value) { SetCoinTextValue(value); }, end, duration)
                             .SetEase(Ease::Linear);
-    SequenceHandle sequence = TweenMgr::NewSequence().SetTarget(Ref<Object>(this)).Append(count).AppendInterval(waitTime);
+    SequenceHandle sequence =
+        TweenMgr::NewSequence().SetTarget(Ref<Object>(this)).Append(count).AppendInterval(waitTime);
     if (onComplete) {
         sequence.OnComplete(std::move(onComplete));
     }

@@ -80,7 +80,8 @@ TEST(GraphicQuad, LargeTurnedTexturedQuadsShowOnlyTheirTexture) {
                     // Texture u runs with local x, v against local y.
                     const float u = 0.5f + i * 0.11f;
                     const float v = 0.5f - j * 0.11f;
-                    wrong += (std::abs(c.r - u * 255) > 6 || std::abs(c.g - v * 255) > 6 || c.b != 128) ? 1 : 0;
+                    wrong +=
+                        (std::abs(c.r - u * 255) > 6 || std::abs(c.g - v * 255) > 6 || c.b != 128) ? 1 : 0;
                 }
             }
             EXPECT_EQ(wrong, 0);
