@@ -9,6 +9,7 @@
 #include "puzzle/BaseSortMgr.h"
 #include "screens/guide/Controller_GuideHand.h"
 #include "screens/guide/Controller_GuidePlayPanel.h"
+#include "screens/levelwin/Controller_LevelWinPanel_Large.h"
 #include "screens/loading/Controller_LoadingPanel.h"
 #include "screens/play/Controller_MainPlayPanel.h"
 #include "screens/widgets/CoinBoxCtrl.h"
@@ -113,6 +114,22 @@ nlohmann::json PlayState() {
             {"coinBox", play->CoinBox() != nullptr && play->CoinBox()->GetGameObject()->ActiveInHierarchy()}};
 }
 
+nlohmann::json LevelWinState() {
+    Scene* scene = Scene::Active();
+    const Controller_LevelWinPanel_Large* popup =
+        scene != nullptr ? scene->FindComponent<Controller_LevelWinPanel_Large>(true) : nullptr;
+    if (popup == nullptr) {
+        return nullptr;
+    }
+    const Controller_Lottery* lottery = popup->LotteryCtrl();
+    return {{"shown", popup->GetGameObject()->ActiveInHierarchy()},
+            {"reward", popup->BaseWinRewardCoin()},
+            {"multiplier", popup->MultiCoinCoeff()},
+            {"progress", lottery != nullptr ? lottery->LotteryProgress() : 0.0f},
+            {"sweeping", lottery != nullptr && lottery->IsLotteryRunning()},
+            {"paid", popup->IsRewardPaid()}};
+}
+
 }  // namespace
 
 void ScriptScreenCommands::Install(ScriptRunner& runner) {
@@ -120,4 +137,5 @@ void ScriptScreenCommands::Install(ScriptRunner& runner) {
     runner.AddStateSection("coinBoxes", CoinBoxesState);
     runner.AddStateSection("loading", LoadingState);
     runner.AddStateSection("guide", GuideState);
+    runner.AddStateSection("levelWin", LevelWinState);
 }

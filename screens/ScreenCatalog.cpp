@@ -7,6 +7,7 @@
 #include "framework/TemplateComponents.h"
 #include "framework/UIMgr.h"
 #include "screens/guide/Controller_GuidePlayPanel.h"
+#include "screens/levelwin/Controller_LevelWinPanel_Large.h"
 #include "screens/loading/Controller_LoadingPanel.h"
 #include "screens/play/Controller_MainPlayPanel.h"
 #include "screens/setting/UICtrl_SettingPanel.h"
@@ -20,6 +21,8 @@ void ScreenCatalog::Register() {
     UIMgr::RegisterScreen<UICtrl_GuidePlayPanel, Controller_GuidePlayPanel>(UIType::PANEL_GUIDE_PLAY);
     UIMgr::RegisterScreen<UICtrl_MainPlayPanel, Controller_MainPlayPanel>(UIType::PANEL_MAIN_PLAY);
     UIMgr::RegisterScreen<UICtrl_SettingPanel, Base_Controller_UI<UICtrl_SettingPanel>>(UIType::POPUP_SETTING);
+    UIMgr::RegisterScreen<UICtrl_LevelWinPanel_Large, Controller_LevelWinPanel_Large>(
+        UIType::POPUP_LEVEL_WIN_LARGE);
 
     ComponentRegistry::Register("CoinClaimAnim", [](GameObject& object, const nlohmann::json& fields) -> Component* {
         auto* anim = object.AddComponent<CoinClaimAnim>();

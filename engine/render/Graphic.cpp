@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 
@@ -24,6 +25,18 @@ void Graphic::DrawQuad(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2
         return;
     }
     const SDL_Color c = ToSdlColor(color);
+    // The software renderer's triangle arithmetic overflows on a large turned textured triangle
+    // and shows texels from the wrong place, so such quads go in tiles of at most
+    // TURNED_TILE_PIXELS a side. Upright quads stay whole: they take the renderer's copy path.
+    const bool turned = toPixels.b != 0 || toPixels.c != 0;
+    const float longerSide =
+        std::max(std::hypot(toPixels.a, toPixels.b) * size.x, std::hypot(toPixels.c, toPixels.d) * size.y);
+    if (texture != nullptr && turned && longerSide > TURNED_TILE_PIXELS) {
+        const int tiles =
+            std::clamp(static_cast<int>(std::ceil(longerSide / TURNED_TILE_PIXELS)), 2, MAX_TURNED_TILES);
+        DrawQuadTiles(renderer, toPixels, min, size, texture, c, uvMin, uvMax, tiles);
+        return;
+    }
     // Local corners, y up: top-left, top-right, bottom-right, bottom-left; texture v runs down.
     const Vector2 corners[4] = {{min.x, min.y + size.y}, {min.x + size.x, min.y + size.y}, {min.x + size.x, min.y}, min};
     const SDL_FPoint uvs[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
@@ -34,4 +47,34 @@ void Graphic::DrawQuad(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
+}
+
+void Graphic::DrawQuadTiles(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size,
+                            SDL_Texture* texture, SDL_Color color, SDL_FPoint uvMin, SDL_FPoint uvMax,
+                            int tiles) {
+    // A (tiles + 1) x (tiles + 1) grid, rows from the top; neighbouring tiles share their edges.
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(static_cast<std::size_t>((tiles + 1) * (tiles + 1)));
+    for (int row = 0; row <= tiles; ++row) {
+        const float t = static_cast<float>(row) / static_cast<float>(tiles);
+        for (int column = 0; column <= tiles; ++column) {
+            const float s = static_cast<float>(column) / static_cast<float>(tiles);
+            const Vector2 p = toPixels.Apply({min.x + s * size.x, min.y + size.y - t * size.y});
+            vertices.push_back(
+                {{p.x, p.y}, color, {uvMin.x + s * (uvMax.x - uvMin.x), uvMin.y + t * (uvMax.y - uvMin.y)}});
+        }
+    }
+    std::vector<int> indices;
+    indices.reserve(static_cast<std::size_t>(6 * tiles * tiles));
+    for (int row = 0; row < tiles; ++row) {
+        for (int column = 0; column < tiles; ++column) {
+            const int topLeft = row * (tiles + 1) + column;
+            const int bottomLeft = topLeft + tiles + 1;
+            for (int index : {topLeft, topLeft + 1, bottomLeft + 1, topLeft, bottomLeft + 1, bottomLeft}) {
+                indices.push_back(index);
+            }
+        }
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
 }

@@ -27,10 +27,19 @@ public:
     }
 
 protected:
+    // A turned textured quad larger than this on screen is drawn in tiles of at most this size.
+    static constexpr float TURNED_TILE_PIXELS = 256;
+    static constexpr int MAX_TURNED_TILES = 32;
+
     // A quad over the local rect (min, size) with a texture (or none) and a colour.
     static void DrawQuad(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size,
                          SDL_Texture* texture, Color color, SDL_FPoint uvMin = {0, 0}, SDL_FPoint uvMax = {1, 1});
 
     Color color = Color::White();
     bool raycastTarget = true;
+
+private:
+    static void DrawQuadTiles(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size,
+                              SDL_Texture* texture, SDL_Color color, SDL_FPoint uvMin, SDL_FPoint uvMax,
+                              int tiles);
 };
