@@ -4,14 +4,24 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptRunner.h"
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/InputField.h"
 #include "puzzle/BaseSortMgr.h"
+#include "screens/banner/Controller_MiddleBannerReminder.h"
+#include "screens/debug/Controller_LevelSet.h"
 #include "screens/guide/Controller_GuideHand.h"
 #include "screens/guide/Controller_GuidePlayPanel.h"
 #include "screens/loading/Controller_LoadingPanel.h"
+#include "screens/rate/Controller_RatePanel.h"
+#include "screens/rate/Model_Rate.h"
+#include "screens/setting/Controller_SettingPanel.h"
+#include "screens/setting/Model_SettingPanel.h"
 #include "screens/widgets/CoinBoxCtrl.h"
 #include "screens/widgets/LineProgressBarCtrl.h"
+#include "screens/widgets/NormalButtonStateCtrl.h"
 
 namespace {
 
@@ -75,10 +85,100 @@ nlohmann::json GuideState() {
             {"hand", handTarget}};
 }
 
+template <class T>
+const T* Find() {
+    Scene* scene = Scene::Active();
+    return scene != nullptr ? scene->FindComponent<T>(true) : nullptr;
+}
+
+bool Shows(const Image* image, const std::shared_ptr<Sprite>& sprite) {
+    return image != nullptr && sprite != nullptr && image->GetSprite() == sprite;
+}
+
+nlohmann::json SettingState() {
+    const Controller_SettingPanel* setting = Find<Controller_SettingPanel>();
+    if (setting == nullptr) {
+        return nullptr;
+    }
+    Model_SettingPanel* model = Model_SettingPanel::Instance();
+    return {{"sound", Shows(setting->ViewCtrl()->SoundIconImage(), model->SoundIconSpriteDict().at(true))},
+            {"vibration", Shows(setting->ViewCtrl()->ShakeIconImage(), model->VibrationIconSpriteDict().at(true))}};
+}
+
+nlohmann::json RateState() {
+    const Controller_RatePanel* rate = Find<Controller_RatePanel>();
+    if (rate == nullptr) {
+        return nullptr;
+    }
+    const std::shared_ptr<Sprite>& on = Model_Rate::Instance()->StarSpriteDict().at(true);
+    int starsOn = 0;
+    for (const Ref<Image>& star : rate->ViewCtrl()->StarImgList()) {
+        starsOn += Shows(star.Get(), on) ? 1 : 0;
+    }
+    const NormalButtonStateCtrl* button = rate->RateButtonStateCtrl();
+    return {{"score", Model_Rate::Instance()->Score()},
+            {"starsOn", starsOn},
+            {"rateEnabled", button != nullptr && button->IsEnable()}};
+}
+
+nlohmann::json BannerState() {
+    const Controller_MiddleBannerReminder* banner = Find<Controller_MiddleBannerReminder>();
+    if (banner == nullptr) {
+        return nullptr;
+    }
+    const Image* image = banner->ViewCtrl()->BannerImage();
+    const Text* text = banner->ViewCtrl()->BannerText();
+    const float alpha = image != nullptr ? image->GetColor().a : 0.0f;
+    return {{"text", text != nullptr ? text->GetText() : std::string()},
+            {"alpha", std::round(alpha * 100.0f) / 100.0f},
+            {"playing", banner->ViewCtrl()->IsPlaying()}};
+}
+
+nlohmann::json LevelSetState() {
+    const Controller_LevelSet* levelSet = Find<Controller_LevelSet>();
+    if (levelSet == nullptr) {
+        return nullptr;
+    }
+    const auto textOf = [](const InputField* field) { return field != nullptr ? field->GetText() : std::string(); };
+    return {{"level", textOf(levelSet->ViewCtrl()->LevelInputField())},
+            {"coins", textOf(levelSet->ViewCtrl()->CoinInputField())}};
+}
+
+bool TypeInto(const std::vector<std::string>& args, std::string& error) {
+    if (args.empty()) {
+        error = "type takes a scene path and the text to type";
+        return false;
+    }
+    GameObject* node = ScriptRunner::FindByScenePath(args[0]);
+    InputField* field = node != nullptr ? node->GetComponent<InputField>() : nullptr;
+    if (field == nullptr) {
+        error = "no text field at " + args[0];
+        return false;
+    }
+    field->ActivateInputField();
+    if (!field->IsFocused()) {
+        error = "the text field at " + args[0] + " is not shown";
+        return false;
+    }
+    std::string typed;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        typed += (i > 1 ? " " : "") + args[i];
+    }
+    field->SetText("");
+    field->TypeText(typed);
+    field->DeactivateInputField();
+    return true;
+}
+
 }  // namespace
 
 void ScriptScreenCommands::Install(ScriptRunner& runner) {
     runner.AddStateSection("coinBoxes", CoinBoxesState);
     runner.AddStateSection("loading", LoadingState);
     runner.AddStateSection("guide", GuideState);
+    runner.AddStateSection("popups", [] {
+        return nlohmann::json{
+            {"setting", SettingState()}, {"rate", RateState()}, {"banner", BannerState()}, {"levelSet", LevelSetState()}};
+    });
+    runner.AddCommand("type", TypeInto);
 }

@@ -1,8 +1,14 @@
-// What scripted play sees of the screens: the coin boxes' shown values, the loading bar and the
-// guide's lines, as sections of the state line.
+// What scripted play sees of the screens: the coin boxes' shown values, the loading bar, the
+// guide's lines and the small popups, as sections of the state line; and typing into a field.
 //   coinBoxes  [{panel, shown, stored}] for every coin box on a shown screen
 //   loading    {percent (0..100, whole), handle} while the loading screen exists, else null
 //   guide      {top, bottom, hand} texts of the guide panel's lines while it exists, else null
+//   popups     {setting, rate, banner, levelSet}, each null until that popup exists:
+//              setting {sound, vibration}: whether each switch shows its "on" picture
+//              rate {score, starsOn, rateEnabled}; banner {text, alpha (two decimals), playing}
+//              levelSet {level, coins}: the texts of its two fields
+//   type PATH [TEXT...]  what a player does in the field at PATH: focus it, clear it, type the
+//              words (joined by single spaces; what the field refuses is dropped), press Return
 #pragma once
 
 class ScriptRunner;
