@@ -130,7 +130,7 @@ nlohmann::json BannerState() {
     const Text* text = banner->ViewCtrl()->BannerText();
     const float alpha = image != nullptr ? image->GetColor().a : 0.0f;
     return {{"text", text != nullptr ? text->GetText() : std::string()},
-            {"alpha", std::round(alpha * 100.0f) / 100.0f},
+            {"alpha", std::round(static_cast<double>(alpha) * 100.0) / 100.0},
             {"playing", banner->ViewCtrl()->IsPlaying()}};
 }
 

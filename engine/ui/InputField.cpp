@@ -95,6 +95,7 @@ void InputField::ActivateInputField() {
         Queue().events.clear();
     }
     focused = this;
+    pressedSinceDrain = false;
     focusTime = Time::unscaledTime();
     StartTextInput();
     Refresh();
@@ -175,7 +176,7 @@ void InputField::QueueSdlEvent(const SDL_Event& event) {
     Queue().events.push_back(event);
 }
 
-void InputField::OnPointerDown(const PointerEventData&) { pressedFrame = Time::frameCount(); }
+void InputField::OnPointerDown(const PointerEventData&) { pressedSinceDrain = true; }
 
 void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
 
@@ -193,12 +194,16 @@ void InputField::DrainQueuedEvents() {
         std::lock_guard lock(Queue().mutex);
         batch.swap(Queue().events);
     }
+    // The pointer events of the frame have been delivered by now, so a press on this field has
+    // already said so.
+    const bool pressedHere = pressedSinceDrain;
+    pressedSinceDrain = false;
     for (const SDL_Event& event : batch) {
         if (!IsFocused()) {
             return;  // the edit ended; what follows was typed into no field
         }
         if (IsPress(event)) {
-            if (pressedFrame != Time::frameCount()) {
+            if (!pressedHere) {
                 DeactivateInputField();
             }
             continue;

@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -77,8 +76,8 @@ private:
     std::string text;
     Ref<Text> textComponent;
     double focusTime = 0;
-    // The frame of the last press on this field: a press seen in the same frame is not one
-    // "elsewhere".
-    std::int64_t pressedFrame = -1;
+    // A press reached this field since the queued events were last taken: the press among them
+    // was on the field, not elsewhere.
+    bool pressedSinceDrain = false;
     std::string shown;
 };
