@@ -29,7 +29,8 @@ bool ShareMgr::BuildShareContent(const std::string& externalDescription, const s
         return false;
     }
     content.subject = Model_LocalizationText::FormatContent(titleFormat, {PRODUCT_NAME});
-    content.text = Model_LocalizationText::FormatContent(contentFormat, {PRODUCT_NAME, externalDescription, storeLink});
+    content.text =
+        Model_LocalizationText::FormatContent(contentFormat, {PRODUCT_NAME, externalDescription, storeLink});
     return true;
 }
 

@@ -30,8 +30,7 @@ bool IsPress(const SDL_Event& event) {
 
 // SDL may call a watch from whichever thread pushed the event; the queue is locked for that.
 int SDLCALL WatchEvents(void*, SDL_Event* event) {
-    if (event != nullptr &&
-        (event->type == SDL_TEXTINPUT || event->type == SDL_KEYDOWN || IsPress(*event))) {
+    if (event != nullptr && (event->type == SDL_TEXTINPUT || event->type == SDL_KEYDOWN || IsPress(*event))) {
         InputField::QueueSdlEvent(*event);
     }
     return 0;
@@ -74,14 +73,18 @@ void InputField::Awake() {
     }
 }
 
-Text* InputField::TextComponent() const { return textComponent.Get(); }
+Text* InputField::TextComponent() const {
+    return textComponent.Get();
+}
 
 void InputField::SetText(std::string value) {
     text = std::move(value);
     Refresh();
 }
 
-bool InputField::IsFocused() const { return focused.Get() == this; }
+bool InputField::IsFocused() const {
+    return focused.Get() == this;
+}
 
 void InputField::ActivateInputField() {
     if (IsFocused() || !IsActiveAndEnabled()) {
@@ -123,7 +126,8 @@ void InputField::TypeText(std::string_view utf8) {
         }
         const std::string_view character = utf8.substr(at, length);
         at += length;
-        const bool accepted = digitsOnly ? (length == 1 && lead >= '0' && lead <= '9') : (length > 1 || lead >= 0x20);
+        const bool accepted =
+            digitsOnly ? (length == 1 && lead >= '0' && lead <= '9') : (length > 1 || lead >= 0x20);
         if (!accepted || (characterLimit > 0 && count >= characterLimit)) {
             continue;
         }
@@ -176,9 +180,13 @@ void InputField::QueueSdlEvent(const SDL_Event& event) {
     Queue().events.push_back(event);
 }
 
-void InputField::OnPointerDown(const PointerEventData&) { pressedSinceDrain = true; }
+void InputField::OnPointerDown(const PointerEventData&) {
+    pressedSinceDrain = true;
+}
 
-void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(const PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::Update() {
     if (!IsFocused()) {

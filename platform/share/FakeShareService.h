@@ -14,7 +14,9 @@ public:
         std::string text;
     };
 
-    void Share(const std::string& subject, const std::string& text) override { shares.push_back({subject, text}); }
+    void Share(const std::string& subject, const std::string& text) override {
+        shares.push_back({subject, text});
+    }
 
     const std::vector<Shared>& Shares() const { return shares; }
 

@@ -20,4 +20,6 @@ IShareService* ShareService::DefaultInstance() {
     return service.get();
 }
 
-void ShareService::SetDefaultInstance(std::shared_ptr<IShareService> service) { Current() = std::move(service); }
+void ShareService::SetDefaultInstance(std::shared_ptr<IShareService> service) {
+    Current() = std::move(service);
+}

@@ -10,7 +10,8 @@
 void LocalStorePageService::JumpMarketShop(const std::string& appPackage, const std::string& marketPackage) {
     const std::string link = StorePageLink::DetailsLink(pageAddress, appPackage);
     if (link.empty()) {
-        Log::Warning("Store page not opened: the deployment settings give no store page address or application id");
+        Log::Warning(
+            "Store page not opened: the deployment settings give no store page address or application id");
         return;
     }
     const Engine* engine = Engine::Instance();

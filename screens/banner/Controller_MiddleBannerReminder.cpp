@@ -10,10 +10,13 @@ using Msg = Model_Message;
 
 void Controller_MiddleBannerReminder::Awake() {
     Base_Controller_UI::Awake();
-    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME, Model_UI::Order(Model_UI::SortingOrder::REMINDER));
+    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME,
+                               Model_UI::Order(Model_UI::SortingOrder::REMINDER));
 }
 
-void Controller_MiddleBannerReminder::Init(ReminderMode mode) { PlayAnim(mode); }
+void Controller_MiddleBannerReminder::Init(ReminderMode mode) {
+    PlayAnim(mode);
+}
 
 void Controller_MiddleBannerReminder::PlayAnim(ReminderMode mode) {
     if (lastPlayFrame == Time::frameCount() && lastPlayMode == mode && viewCtrl->IsPlaying()) {
@@ -49,7 +52,9 @@ void Controller_MiddleBannerReminder::RemoveMsgEvent() {
                 &Controller_MiddleBannerReminder::HandleOnThemePanelOpenFailed);
 }
 
-void Controller_MiddleBannerReminder::HandleOnAdsNotReady() { PlayAnim(ReminderMode::AD_NOT_READY); }
+void Controller_MiddleBannerReminder::HandleOnAdsNotReady() {
+    PlayAnim(ReminderMode::AD_NOT_READY);
+}
 
 void Controller_MiddleBannerReminder::HandleOnThemePanelOpenFailed() {
     PlayAnim(ReminderMode::CHALLENGE_MODE_DISABLE_THEME);

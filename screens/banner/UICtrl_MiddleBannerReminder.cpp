@@ -42,7 +42,8 @@ void UICtrl_MiddleBannerReminder::PlayAnim(LocalizationData::ContentType type) {
     // Each fade starts from the alpha it finds, so a replay of a banner already shown keeps it
     // shown and only restarts its timing.
     SequenceHandle sequence = TweenMgr::NewSequence().SetTarget(Ref<Object>(this));
-    for (Graphic* graphic : {static_cast<Graphic*>(bannerImage.Get()), static_cast<Graphic*>(bannerText.Get())}) {
+    for (Graphic* graphic :
+         {static_cast<Graphic*>(bannerImage.Get()), static_cast<Graphic*>(bannerText.Get())}) {
         if (graphic != nullptr) {
             sequence.Insert(0, FadeTo(graphic, 1, FADE_DURATION));
             sequence.Insert(FADE_OUT_TIME, FadeTo(graphic, 0, FADE_DURATION));
@@ -50,7 +51,8 @@ void UICtrl_MiddleBannerReminder::PlayAnim(LocalizationData::ContentType type) {
     }
     // The timeline keeps its full length even without parts to fade.
     sequence.InsertCallback(FADE_OUT_TIME + FADE_DURATION, [] {});
-    sequence.OnComplete([] { MsgMgr::Instance()->Send(Model_Message::UI::ON_MIDDLE_BANNER_REMINDER_SHOW_FINISHED); });
+    sequence.OnComplete(
+        [] { MsgMgr::Instance()->Send(Model_Message::UI::ON_MIDDLE_BANNER_REMINDER_SHOW_FINISHED); });
     bannerAnimSequence = sequence;
     MsgMgr::Instance()->Send(Model_Message::UI::ON_ANIM_REMINDER_SHOW_START);
 }

@@ -23,7 +23,8 @@ int Controller_LevelSet::ClampLevel(Model_Sort::GameMode mode, int level) {
 
 void Controller_LevelSet::Awake() {
     Base_Controller_UI::Awake();
-    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME, Model_UI::Order(Model_UI::SortingOrder::REMINDER));
+    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME,
+                               Model_UI::Order(Model_UI::SortingOrder::REMINDER));
     viewCtrl->OnExitButtonClicked = [this] { HandleOnExitButtonClicked(); };
     viewCtrl->OnAdDebugButtonClicked = [this] { HandleOnAdDebugButtonClicked(); };
 }
@@ -46,5 +47,6 @@ void Controller_LevelSet::HandleOnExitButtonClicked() {
 }
 
 void Controller_LevelSet::HandleOnAdDebugButtonClicked() {
-    Log::Info("Ad debugging: this build has no ad mediation service, so there is no debugging screen to open");
+    Log::Info(
+        "Ad debugging: this build has no ad mediation service, so there is no debugging screen to open");
 }

@@ -15,7 +15,8 @@ using Msg = Model_Message;
 void Controller_RatePanel::Awake() {
     Base_Controller_UI::Awake();
     // Above the level-win popup it comes with.
-    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME, Model_UI::Order(Model_UI::SortingOrder::RESULT_POPUP));
+    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME,
+                               Model_UI::Order(Model_UI::SortingOrder::RESULT_POPUP));
     if (GameObject* button = viewCtrl->RateButtonTrans()) {
         NormalButtonStateCtrl* state = button->GetComponent<NormalButtonStateCtrl>();
         rateButtonStateCtrl = state != nullptr ? state : button->AddComponent<NormalButtonStateCtrl>();
@@ -60,8 +61,10 @@ void Controller_RatePanel::HandleOnRateClicked() {
     DataMgr::Instance()->SetIsRated(true);
     if (Model_Rate::Instance()->Score() == Model_Rate::STORE_SCORE) {
         StorePageService::DefaultInstance()->JumpMarketShop(DeploymentSettings::Load().ApplicationId(),
-                                                           Model_Rate::MARKET_PACKAGE);
+                                                            Model_Rate::MARKET_PACKAGE);
     }
 }
 
-void Controller_RatePanel::HandleOnLaterClicked() { DataMgr::Instance()->SetRateShowCountDown(0); }
+void Controller_RatePanel::HandleOnLaterClicked() {
+    DataMgr::Instance()->SetRateShowCountDown(0);
+}

@@ -5,5 +5,6 @@
 
 void Controller_RateThanksPanel::Awake() {
     Base_Controller_UI::Awake();
-    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME, Model_UI::Order(Model_UI::SortingOrder::RESULT_POPUP));
+    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME,
+                               Model_UI::Order(Model_UI::SortingOrder::RESULT_POPUP));
 }

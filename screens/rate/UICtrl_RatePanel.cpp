@@ -6,7 +6,9 @@
 #include "screens/rate/Model_Rate.h"
 
 namespace {
-std::string StarPath(int number) { return "IMG_Panel/IMG_Star" + std::to_string(number); }
+std::string StarPath(int number) {
+    return "IMG_Panel/IMG_Star" + std::to_string(number);
+}
 }  // namespace
 
 void UICtrl_RatePanel::Awake() {

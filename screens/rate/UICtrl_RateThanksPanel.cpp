@@ -19,6 +19,7 @@ void UICtrl_RateThanksPanel::Start() {
 }
 
 void UICtrl_RateThanksPanel::RegistButtonClickAction() {
-    AddButtonClickListener(GetViewObj("IMG_Panel/BUT_Exit"),
-                           [] { MsgMgr::Instance()->Send(Model_Message::UI::ON_BTN_RATE_THANKS_EXIT_CLICKED); });
+    AddButtonClickListener(GetViewObj("IMG_Panel/BUT_Exit"), [] {
+        MsgMgr::Instance()->Send(Model_Message::UI::ON_BTN_RATE_THANKS_EXIT_CLICKED);
+    });
 }

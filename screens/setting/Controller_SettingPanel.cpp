@@ -12,7 +12,8 @@ using Msg = Model_Message;
 
 void Controller_SettingPanel::Awake() {
     Base_Controller_UI::Awake();
-    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME, Model_UI::Order(Model_UI::SortingOrder::BASE_POPUP));
+    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME,
+                               Model_UI::Order(Model_UI::SortingOrder::BASE_POPUP));
 }
 
 void Controller_SettingPanel::Start() {
@@ -24,9 +25,12 @@ void Controller_SettingPanel::Start() {
 
 void Controller_SettingPanel::RegistMsgEvent() {
     MsgMgr* bus = MsgMgr::Instance();
-    bus->Register(Msg::UI::ON_BTN_SETTING_THEME_CLCIKED, this, &Controller_SettingPanel::HandleOnThemeButtonClicked);
-    bus->Register(Msg::UI::ON_BTN_GAME_SHARE_CLICKED, this, &Controller_SettingPanel::HandleOnShareButtonClicked);
-    bus->Register(Msg::UI::ON_BTN_SOUND_SWITCH_CLICKED, this, &Controller_SettingPanel::HandleOnSoundSwitchClicked);
+    bus->Register(Msg::UI::ON_BTN_SETTING_THEME_CLCIKED, this,
+                  &Controller_SettingPanel::HandleOnThemeButtonClicked);
+    bus->Register(Msg::UI::ON_BTN_GAME_SHARE_CLICKED, this,
+                  &Controller_SettingPanel::HandleOnShareButtonClicked);
+    bus->Register(Msg::UI::ON_BTN_SOUND_SWITCH_CLICKED, this,
+                  &Controller_SettingPanel::HandleOnSoundSwitchClicked);
     bus->Register(Msg::UI::ON_BTN_VIBRATION_SWITCH_CLICKED, this,
                   &Controller_SettingPanel::HandleOnVibrationSwitchClicked);
     bus->Register(Msg::Data::ON_SOUND_SWITCH_STATE_CHANGED, this,
@@ -41,9 +45,12 @@ void Controller_SettingPanel::RemoveMsgEvent() {
         return;
     }
     MsgMgr* bus = MsgMgr::Instance();
-    bus->Remove(Msg::UI::ON_BTN_SETTING_THEME_CLCIKED, this, &Controller_SettingPanel::HandleOnThemeButtonClicked);
-    bus->Remove(Msg::UI::ON_BTN_GAME_SHARE_CLICKED, this, &Controller_SettingPanel::HandleOnShareButtonClicked);
-    bus->Remove(Msg::UI::ON_BTN_SOUND_SWITCH_CLICKED, this, &Controller_SettingPanel::HandleOnSoundSwitchClicked);
+    bus->Remove(Msg::UI::ON_BTN_SETTING_THEME_CLCIKED, this,
+                &Controller_SettingPanel::HandleOnThemeButtonClicked);
+    bus->Remove(Msg::UI::ON_BTN_GAME_SHARE_CLICKED, this,
+                &Controller_SettingPanel::HandleOnShareButtonClicked);
+    bus->Remove(Msg::UI::ON_BTN_SOUND_SWITCH_CLICKED, this,
+                &Controller_SettingPanel::HandleOnSoundSwitchClicked);
     bus->Remove(Msg::UI::ON_BTN_VIBRATION_SWITCH_CLICKED, this,
                 &Controller_SettingPanel::HandleOnVibrationSwitchClicked);
     bus->Remove(Msg::Data::ON_SOUND_SWITCH_STATE_CHANGED, this,

@@ -27,7 +27,8 @@ TEST(StorePageLink, AddsTheApplicationIdAsTheIdQueryKey) {
         const char* link;
     };
     const Case cases[] = {
-        {"https://store.example/details", "com.tidewell.pourlume", "https://store.example/details?id=com.tidewell.pourlume"},
+        {"https://store.example/details", "com.tidewell.pourlume",
+         "https://store.example/details?id=com.tidewell.pourlume"},
         {"https://store.example/apps?hl=en", "com.a_b.c9", "https://store.example/apps?hl=en&id=com.a_b.c9"},
         {"market://details", "com.example.game", "market://details?id=com.example.game"},
         // An odd id cannot add query keys or break out of the link.
@@ -68,7 +69,8 @@ protected:
 
 TEST_F(LocalServicesTest, AHeadlessRunOpensNoStorePageAndLogsTheLink) {
     Engine engine(HeadlessSettings());
-    LocalStorePageService("https://store.example/details").JumpMarketShop("com.example.game", "com.store.app");
+    LocalStorePageService("https://store.example/details")
+        .JumpMarketShop("com.example.game", "com.store.app");
     EXPECT_TRUE(Logged("not opened in a headless run: https://store.example/details?id=com.example.game"));
 }
 

@@ -23,7 +23,9 @@ protected:
         Controller_LevelSet::OpenLevelSetPanel();
         engine.StepSeconds(0.6);
     }
-    static InputField* Field(const char* path) { return ScriptRunner::FindByScenePath(path)->GetComponent<InputField>(); }
+    static InputField* Field(const char* path) {
+        return ScriptRunner::FindByScenePath(path)->GetComponent<InputField>();
+    }
     // As a player does it: tap the field, take its text away, type, and leave it with Return
     // unless `submit` is false.
     void Type(const char* path, const std::string& typed, bool submit = true) {
@@ -66,8 +68,9 @@ TEST_F(LevelSetTest, ExitStoresAPlayableLevelAndTheCoinsThenHasTheLevelRebuilt) 
         int stored;
     };
     const Case cases[] = {
-        {GameMode::CHALLENGE, "250", 100}, {GameMode::CHALLENGE, "64", 64},  {GameMode::CHALLENGE, "0", 1},
-        {GameMode::CLASSIC, "250", 250},   {GameMode::CLASSIC, "0", 1},     {GameMode::CLASSIC, "000731", 731},
+        {GameMode::CHALLENGE, "250", 100}, {GameMode::CHALLENGE, "64", 64},
+        {GameMode::CHALLENGE, "0", 1},     {GameMode::CLASSIC, "250", 250},
+        {GameMode::CLASSIC, "0", 1},       {GameMode::CLASSIC, "000731", 731},
     };
     const int& restarts = Count(Msg::Game::ON_GAME_LEVEL_RESTART_TAKE_EFFECT);
     DataMgr* data = DataMgr::Instance();
@@ -125,9 +128,10 @@ TEST(LevelSetParse, TakesWholeNumbersThatFitAndNothingElse) {
         int value;
     };
     const Case cases[] = {
-        {"7", true, 7},       {"-3", true, -3},  {"0042", true, 42},     {"", false, 0},
-        {"ERR", false, 0},    {"4 2", false, 0}, {"12a", false, 0},      {"+5", false, 0},
-        {"2147483647", true, 2147483647},        {"2147483648", false, 0},
+        {"7", true, 7},           {"-3", true, -3},  {"0042", true, 42},
+        {"", false, 0},           {"ERR", false, 0}, {"4 2", false, 0},
+        {"12a", false, 0},        {"+5", false, 0},  {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},
     };
     for (const Case& c : cases) {
         int value = -99;

@@ -111,11 +111,8 @@ TEST_F(RatePanelTest, OnlyAFinalScoreOfFiveOpensTheStorePage) {
         bool opensStore;
     };
     const Case cases[] = {
-        {{5}, "11111", true},
-        {{5, 3}, "11100", false},
-        {{1}, "10000", false},
-        {{3, 5}, "11111", true},
-        {{4, 4}, "11110", false},
+        {{5}, "11111", true},    {{5, 3}, "11100", false}, {{1}, "10000", false},
+        {{3, 5}, "11111", true}, {{4, 4}, "11110", false},
     };
     const auto& scores = Record<int>(Msg::UI::ON_IMG_RATE_STAR_CLICK);
     for (const Case& c : cases) {
@@ -146,7 +143,8 @@ TEST_F(RatePanelTest, ChosenStarsAreDrawnGoldAndTheOthersStayEmptySlots) {
     TapStar(3);
     engine.Step();
     const auto centreOf = [this](int number) {
-        GameObject* star = ScriptRunner::FindByScenePath("PopupRate/IMG_Panel/IMG_Star" + std::to_string(number));
+        GameObject* star =
+            ScriptRunner::FindByScenePath("PopupRate/IMG_Panel/IMG_Star" + std::to_string(number));
         const Vector2 at = EventSystem::ScreenCenterOf(*star, engine.Width(), engine.Height());
         return ReadPixel(engine, static_cast<int>(at.x), static_cast<int>(at.y));
     };
@@ -185,9 +183,11 @@ TEST_F(RatePanelTest, TheTextsComeFromTheCurrentLanguage) {
     EXPECT_EQ(textAt("PopupRate/IMG_Panel/BUT_Rate/TEXT_Name"), Localized(ContentType::BTN_RATE_GO));
     Game::Instance()->PopUpRateThanksPanel();
     engine.Step();
-    EXPECT_EQ(textAt("PopupRateFinished/IMG_Panel/IMG_Head/TEXT_Title"), Localized(ContentType::TITLE_RATE_THANKS));
+    EXPECT_EQ(textAt("PopupRateFinished/IMG_Panel/IMG_Head/TEXT_Title"),
+              Localized(ContentType::TITLE_RATE_THANKS));
     EXPECT_EQ(textAt("PopupRateFinished/IMG_Panel/TEXT_Tip"), Localized(ContentType::TIP_RATE_THANKS));
-    EXPECT_EQ(textAt("PopupRateFinished/IMG_Panel/BUT_Exit/TEXT_Name"), Localized(ContentType::BTN_RATE_THANKS));
+    EXPECT_EQ(textAt("PopupRateFinished/IMG_Panel/BUT_Exit/TEXT_Name"),
+              Localized(ContentType::BTN_RATE_THANKS));
 }
 
 }  // namespace

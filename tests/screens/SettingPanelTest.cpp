@@ -33,7 +33,9 @@ protected:
     }
     // The cached remote values as this run reads them; set once the first frames have run, since
     // the start-up hands the cache its values then.
-    static void AllowCheatButton(bool allow) { DataMgr::Instance()->RemoteConfigDataCache().allow_cheat_button = allow; }
+    static void AllowCheatButton(bool allow) {
+        DataMgr::Instance()->RemoteConfigDataCache().allow_cheat_button = allow;
+    }
     void TapTitle(int times) {
         for (int i = 0; i < times; ++i) {
             Tap("PopupSetting/IMG_Panel/IMG_Head");
@@ -51,7 +53,9 @@ TEST_F(SettingPanelTest, EachSwitchFlipsItsStoredValueAndItsPictureFollows) {
     const Switch switches[] = {
         {"PopupSetting/IMG_Panel/BUT_Sound", [] { return DataMgr::Instance()->AudioDisable(); },
          [](UICtrl_SettingPanel& view) { return view.SoundIconImage(); },
-         []() -> const Model_SettingPanel::IconSpriteDict& { return Model_SettingPanel::Instance()->SoundIconSpriteDict(); }},
+         []() -> const Model_SettingPanel::IconSpriteDict& {
+             return Model_SettingPanel::Instance()->SoundIconSpriteDict();
+         }},
         {"PopupSetting/IMG_Panel/BUT_Vibration", [] { return DataMgr::Instance()->ShakeDisable(); },
          [](UICtrl_SettingPanel& view) { return view.ShakeIconImage(); },
          []() -> const Model_SettingPanel::IconSpriteDict& {
@@ -80,8 +84,10 @@ TEST_F(SettingPanelTest, ThePicturesShowTheStoredSwitchesWhenThePopupFirstStarts
     DataMgr::Instance()->SetAudioDisable(true);
     Open();
     UICtrl_SettingPanel& view = *Controller()->ViewCtrl();
-    EXPECT_EQ(view.SoundIconImage()->GetSprite(), Model_SettingPanel::Instance()->SoundIconSpriteDict().at(false));
-    EXPECT_EQ(view.ShakeIconImage()->GetSprite(), Model_SettingPanel::Instance()->VibrationIconSpriteDict().at(true));
+    EXPECT_EQ(view.SoundIconImage()->GetSprite(),
+              Model_SettingPanel::Instance()->SoundIconSpriteDict().at(false));
+    EXPECT_EQ(view.ShakeIconImage()->GetSprite(),
+              Model_SettingPanel::Instance()->VibrationIconSpriteDict().at(true));
 }
 
 TEST_F(SettingPanelTest, AHiddenPopupNoLongerAnswersItsButtonsMessages) {
@@ -123,8 +129,10 @@ TEST_F(SettingPanelTest, ThemesOpenExceptOnALevelThatShowsOnlyTheTopLayers) {
     EXPECT_EQ(refused, 1);
     EXPECT_TRUE(Shown(UIType::POPUP_SETTING));
     ASSERT_TRUE(Shown(UIType::REMINDER_MIDDLE_BANNER));
-    const auto* banner = Screen(UIType::REMINDER_MIDDLE_BANNER)->GetComponent<Controller_MiddleBannerReminder>();
-    EXPECT_EQ(banner->ViewCtrl()->BannerText()->GetText(), Localized(ContentType::TIP_CHALLENGE_MODE_DISABLE_THEME));
+    const auto* banner =
+        Screen(UIType::REMINDER_MIDDLE_BANNER)->GetComponent<Controller_MiddleBannerReminder>();
+    EXPECT_EQ(banner->ViewCtrl()->BannerText()->GetText(),
+              Localized(ContentType::TIP_CHALLENGE_MODE_DISABLE_THEME));
 }
 
 TEST_F(SettingPanelTest, ShareHandsTheSheetTheLocalizedTextsWithTheStoreLink) {
@@ -134,9 +142,10 @@ TEST_F(SettingPanelTest, ShareHandsTheSheetTheLocalizedTextsWithTheStoreLink) {
     EXPECT_EQ(sources, std::vector<std::string>{"Setting"});
     ASSERT_EQ(share->Shares().size(), 1u);
     EXPECT_EQ(share->Shares()[0].subject, "Come and play Pourlume - Puzzle!");
-    EXPECT_EQ(share->Shares()[0].text,
-              "I’m hooked on Pourlume - Puzzle, a relaxing game of pouring and sorting colours! \nGet it here: " +
-                  STORE_LINK);
+    EXPECT_EQ(
+        share->Shares()[0].text,
+        "I’m hooked on Pourlume - Puzzle, a relaxing game of pouring and sorting colours! \nGet it here: " +
+            STORE_LINK);
 }
 
 TEST_F(SettingPanelTest, TheShareTextCarriesTheCallersLineAndTheLinkOfTheSettingsInForce) {

@@ -55,7 +55,8 @@ protected:
         text->SetText("7");
         text->SetRaycastTarget(true);
         InputField* field = node->AddComponent<InputField>();
-        field->onEndEdit.AddListener([this, name](const std::string& value) { ended.push_back(name + (":" + value)); });
+        field->onEndEdit.AddListener(
+            [this, name](const std::string& value) { ended.push_back(name + (":" + value)); });
         return field;
     }
     void Click(InputField* field) {
