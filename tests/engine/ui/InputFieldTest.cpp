@@ -185,3 +185,36 @@ TEST_F(InputFieldTest, SetTextShowsTheTextAsGivenWithoutEndingAnEdit) {
 }
 
 }  // namespace
+
+// With a video subsystem (SDL's dummy driver in tests), typed text reaches the focused field the
+// way a keyboard's does: SDL's own event queue, watched while the field is focused.
+TEST(InputFieldWindowed, TextFromSdlsEventQueueReachesTheFocusedField) {
+    EngineSettings settings;
+    settings.width = 540;
+    settings.height = 960;
+    Engine engine(settings);
+    if (!engine.Ok() || SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        GTEST_SKIP() << "no window can be made here";
+    }
+    GameObject* canvas = GameObject::Create("CanvasExpand");
+    canvas->AddComponent<Canvas>()->SetSortingLayerName("UI");
+    canvas->AddComponent<CanvasScaler>();
+    GameObject* node = GameObject::Create("Field", canvas);
+    node->Transform().SetSizeDelta({500, 110});
+    node->AddComponent<Text>()->SetRaycastTarget(true);
+    InputField* field = node->AddComponent<InputField>();
+    engine.Step();
+
+    SDL_Event typed = TextEvent("4");
+    SDL_PushEvent(&typed);
+    engine.Step();
+    EXPECT_EQ(field->GetText(), "") << "nothing is watched while no field is focused";
+
+    field->ActivateInputField();
+    SDL_PushEvent(&typed);
+    SDL_Event enter = KeyEvent(SDLK_RETURN);
+    SDL_PushEvent(&enter);
+    engine.Step();
+    EXPECT_EQ(field->GetText(), "4");
+    EXPECT_FALSE(field->IsFocused());
+}
