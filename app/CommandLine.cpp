@@ -1,6 +1,7 @@
 // Parsing of the game's options; values are checked here so the rest never sees bad ones.
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -28,7 +29,8 @@ std::string CommandLine::Usage() {
            "  --script FILE         run the commands of FILE (- for standard input); see docs/scripting.md\n"
            "  --start-time TIME     start the local clock at \"yyyy/MM/dd HH:mm:ss\"\n"
            "  --trace               print every bus message sent, as \"msg NAME payload\"\n"
-           "  --sample-popup        open the settings popup at start (a look at the popup style)\n"
+           "  --sample-popup [NAME] open a popup at start (a look at the popup style): setting (the\n"
+           "                        default), rate, rate-thanks, banner or level-set\n"
            "  --sample-themes       show a tube in each of the nine liquid themes instead of a level\n"
            "  --level MODE:...      play one level with the mouse: classic:L, challenge:S:L (season S\n"
            "                        from 1, level 1 to 100) or guide:L; a won level goes on to the next\n"
@@ -102,6 +104,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (arg == "--sample-popup") {
             line.samplePopup = true;
+            // The name is optional: a following word that is not an option is one.
+            if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+                text = args[++i];
+                if (std::find(SAMPLE_POPUPS.begin(), SAMPLE_POPUPS.end(), text) == SAMPLE_POPUPS.end()) {
+                    error = "--sample-popup takes setting, rate, rate-thanks, banner or level-set, not \"" + text + "\"";
+                    return std::nullopt;
+                }
+                line.samplePopupName = text;
+            }
         } else if (arg == "--sample-themes") {
             line.sampleThemes = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -18,8 +18,12 @@ struct CommandLine {
 
     bool headless = false;
     bool help = false;
-    // Opens the settings popup at start, to look at the game's popup style.
+    // Opens a popup at start, to look at the game's popup style: SAMPLE_POPUPS names them,
+    // "setting" when the option comes without a name.
     bool samplePopup = false;
+    std::string samplePopupName = "setting";
+    static inline const std::vector<std::string> SAMPLE_POPUPS = {"setting", "rate", "rate-thanks", "banner",
+                                                                  "level-set"};
     // Shows one sample tube in each liquid theme instead of a level.
     bool sampleThemes = false;
     std::optional<int> frames;

@@ -3,26 +3,40 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include "app/ScriptRunner.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/InputField.h"
 #include "puzzle/BaseSortMgr.h"
+#include "screens/banner/Controller_MiddleBannerReminder.h"
+#include "screens/debug/Controller_LevelSet.h"
 #include "screens/guide/Controller_GuideHand.h"
 #include "screens/guide/Controller_GuidePlayPanel.h"
 #include "screens/levelwin/Controller_LevelWinPanel_Large.h"
 #include "screens/loading/Controller_LoadingPanel.h"
 #include "screens/play/Controller_MainPlayPanel.h"
+#include "screens/rate/Controller_RatePanel.h"
+#include "screens/rate/Model_Rate.h"
+#include "screens/setting/Controller_SettingPanel.h"
+#include "screens/setting/Model_SettingPanel.h"
 #include "screens/widgets/CoinBoxCtrl.h"
 #include "screens/widgets/LineProgressBarCtrl.h"
+#include "screens/widgets/NormalButtonStateCtrl.h"
 
 namespace {
 
 const char* CarryPanelName(CoinBoxCtrl::CarryPanel panel) {
     switch (panel) {
-        case CoinBoxCtrl::CarryPanel::NULL_: return "NULL";
-        case CoinBoxCtrl::CarryPanel::MAIN_PANEL: return "MAIN_PANEL";
-        case CoinBoxCtrl::CarryPanel::MAIN_PLAY_PANEL: return "MAIN_PLAY_PANEL";
-        case CoinBoxCtrl::CarryPanel::LEVEL_WIN_POPUP_PANEL: return "LEVEL_WIN_POPUP_PANEL";
+        case CoinBoxCtrl::CarryPanel::NULL_:
+            return "NULL";
+        case CoinBoxCtrl::CarryPanel::MAIN_PANEL:
+            return "MAIN_PANEL";
+        case CoinBoxCtrl::CarryPanel::MAIN_PLAY_PANEL:
+            return "MAIN_PLAY_PANEL";
+        case CoinBoxCtrl::CarryPanel::LEVEL_WIN_POPUP_PANEL:
+            return "LEVEL_WIN_POPUP_PANEL";
     }
     return "?";
 }
@@ -43,7 +57,8 @@ nlohmann::json CoinBoxesState() {
 
 nlohmann::json LoadingState() {
     Scene* scene = Scene::Active();
-    const Controller_LoadingPanel* loading = scene != nullptr ? scene->FindComponent<Controller_LoadingPanel>() : nullptr;
+    const Controller_LoadingPanel* loading =
+        scene != nullptr ? scene->FindComponent<Controller_LoadingPanel>() : nullptr;
     const LineProgressBarCtrl* bar = loading != nullptr ? loading->ProgressBarCtrl() : nullptr;
     if (bar == nullptr) {
         return nullptr;
@@ -79,17 +94,22 @@ nlohmann::json GuideState() {
 
 const char* PropStateName(Model_MainPlayPanel::PropButtonState state) {
     switch (state) {
-        case Model_MainPlayPanel::PropButtonState::DISABLE: return "DISABLE";
-        case Model_MainPlayPanel::PropButtonState::SUFFICIENT_STOCK: return "SUFFICIENT_STOCK";
-        case Model_MainPlayPanel::PropButtonState::USE_BY_COIN: return "USE_BY_COIN";
-        case Model_MainPlayPanel::PropButtonState::USE_BY_AD: return "USE_BY_AD";
+        case Model_MainPlayPanel::PropButtonState::DISABLE:
+            return "DISABLE";
+        case Model_MainPlayPanel::PropButtonState::SUFFICIENT_STOCK:
+            return "SUFFICIENT_STOCK";
+        case Model_MainPlayPanel::PropButtonState::USE_BY_COIN:
+            return "USE_BY_COIN";
+        case Model_MainPlayPanel::PropButtonState::USE_BY_AD:
+            return "USE_BY_AD";
     }
     return "?";
 }
 
 nlohmann::json PlayState() {
     Scene* scene = Scene::Active();
-    const Controller_MainPlayPanel* play = scene != nullptr ? scene->FindComponent<Controller_MainPlayPanel>() : nullptr;
+    const Controller_MainPlayPanel* play =
+        scene != nullptr ? scene->FindComponent<Controller_MainPlayPanel>() : nullptr;
     if (play == nullptr) {
         return nullptr;
     }
@@ -102,8 +122,9 @@ nlohmann::json PlayState() {
     };
     for (const auto& [name, type] : names) {
         const PropButtonView* button = view->PropButton(type);
-        props[name] = {{"state", PropStateName(Model_MainPlayPanel::Instance()->PropButtonInfoDict[type].state)},
-                       {"count", button != nullptr ? button->CountText() : ""}};
+        props[name] = {
+            {"state", PropStateName(Model_MainPlayPanel::Instance()->PropButtonInfoDict[type].state)},
+            {"count", button != nullptr ? button->CountText() : ""}};
     }
     return {{"level", view->LevelText()},
             {"props", props},
@@ -130,6 +151,94 @@ nlohmann::json LevelWinState() {
             {"paid", popup->IsRewardPaid()}};
 }
 
+template <class T>
+const T* Find() {
+    Scene* scene = Scene::Active();
+    return scene != nullptr ? scene->FindComponent<T>(true) : nullptr;
+}
+
+bool Shows(const Image* image, const std::shared_ptr<Sprite>& sprite) {
+    return image != nullptr && sprite != nullptr && image->GetSprite() == sprite;
+}
+
+nlohmann::json SettingState() {
+    const Controller_SettingPanel* setting = Find<Controller_SettingPanel>();
+    if (setting == nullptr) {
+        return nullptr;
+    }
+    Model_SettingPanel* model = Model_SettingPanel::Instance();
+    return {{"sound", Shows(setting->ViewCtrl()->SoundIconImage(), model->SoundIconSpriteDict().at(true))},
+            {"vibration",
+             Shows(setting->ViewCtrl()->ShakeIconImage(), model->VibrationIconSpriteDict().at(true))}};
+}
+
+nlohmann::json RateState() {
+    const Controller_RatePanel* rate = Find<Controller_RatePanel>();
+    if (rate == nullptr) {
+        return nullptr;
+    }
+    const std::shared_ptr<Sprite>& on = Model_Rate::Instance()->StarSpriteDict().at(true);
+    int starsOn = 0;
+    for (const Ref<Image>& star : rate->ViewCtrl()->StarImgList()) {
+        starsOn += Shows(star.Get(), on) ? 1 : 0;
+    }
+    const NormalButtonStateCtrl* button = rate->RateButtonStateCtrl();
+    return {{"score", Model_Rate::Instance()->Score()},
+            {"starsOn", starsOn},
+            {"rateEnabled", button != nullptr && button->IsEnable()}};
+}
+
+nlohmann::json BannerState() {
+    const Controller_MiddleBannerReminder* banner = Find<Controller_MiddleBannerReminder>();
+    if (banner == nullptr) {
+        return nullptr;
+    }
+    const Image* image = banner->ViewCtrl()->BannerImage();
+    const Text* text = banner->ViewCtrl()->BannerText();
+    const float alpha = image != nullptr ? image->GetColor().a : 0.0f;
+    return {{"text", text != nullptr ? text->GetText() : std::string()},
+            {"alpha", std::round(static_cast<double>(alpha) * 100.0) / 100.0},
+            {"playing", banner->ViewCtrl()->IsPlaying()}};
+}
+
+nlohmann::json LevelSetState() {
+    const Controller_LevelSet* levelSet = Find<Controller_LevelSet>();
+    if (levelSet == nullptr) {
+        return nullptr;
+    }
+    const auto textOf = [](const InputField* field) {
+        return field != nullptr ? field->GetText() : std::string();
+    };
+    return {{"level", textOf(levelSet->ViewCtrl()->LevelInputField())},
+            {"coins", textOf(levelSet->ViewCtrl()->CoinInputField())}};
+}
+
+bool TypeInto(const std::vector<std::string>& args, std::string& error) {
+    if (args.empty()) {
+        error = "type takes a scene path and the text to type";
+        return false;
+    }
+    GameObject* node = ScriptRunner::FindByScenePath(args[0]);
+    InputField* field = node != nullptr ? node->GetComponent<InputField>() : nullptr;
+    if (field == nullptr) {
+        error = "no text field at " + args[0];
+        return false;
+    }
+    field->ActivateInputField();
+    if (!field->IsFocused()) {
+        error = "the text field at " + args[0] + " is not shown";
+        return false;
+    }
+    std::string typed;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        typed += (i > 1 ? " " : "") + args[i];
+    }
+    field->SetText("");
+    field->TypeText(typed);
+    field->DeactivateInputField();
+    return true;
+}
+
 }  // namespace
 
 void ScriptScreenCommands::Install(ScriptRunner& runner) {
@@ -138,4 +247,11 @@ void ScriptScreenCommands::Install(ScriptRunner& runner) {
     runner.AddStateSection("loading", LoadingState);
     runner.AddStateSection("guide", GuideState);
     runner.AddStateSection("levelWin", LevelWinState);
+    runner.AddStateSection("popups", [] {
+        return nlohmann::json{{"setting", SettingState()},
+                              {"rate", RateState()},
+                              {"banner", BannerState()},
+                              {"levelSet", LevelSetState()}};
+    });
+    runner.AddCommand("type", TypeInto);
 }

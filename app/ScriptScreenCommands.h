@@ -1,5 +1,6 @@
 // What scripted play sees of the screens: the coin boxes' shown values, the loading bar, the
-// guide's lines and the level-win popup, as sections of the state line.
+// guide's lines, the play screen, the level-win popup and the small popups, as sections of the
+// state line; and typing into a field.
 //   coinBoxes  [{panel, shown, stored}] for every coin box on a shown screen
 //   loading    {percent (0..100, whole), handle} while the loading screen exists, else null
 //   guide      {top, bottom, hand} texts of the guide panel's lines while it exists, else null
@@ -8,6 +9,12 @@
 //              coinBox (shown)}
 //   levelWin   {shown, reward, multiplier, progress (0..1), sweeping, paid} of the level-win popup
 //              once it has been made (it is hidden, not destroyed, between wins), else null
+//   popups     {setting, rate, banner, levelSet}, each null until that popup exists:
+//              setting {sound, vibration}: whether each switch shows its "on" picture
+//              rate {score, starsOn, rateEnabled}; banner {text, alpha (two decimals), playing}
+//              levelSet {level, coins}: the texts of its two fields
+//   type PATH [TEXT...]  what a player does in the field at PATH: focus it, clear it, type the
+//              words (joined by single spaces; what the field refuses is dropped), press Return
 #pragma once
 
 class ScriptRunner;

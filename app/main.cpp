@@ -21,12 +21,12 @@
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
-#include "framework/Model_UI.h"
 #include "framework/MsgTrace.h"
-#include "framework/UIMgr.h"
 #include "game/DataMgr.h"
+#include "game/Game.h"
 #include "game/GameLaunch.h"
 #include "game/StoredDateTime.h"
+#include "screens/debug/Controller_LevelSet.h"
 
 namespace {
 
@@ -55,6 +55,22 @@ std::filesystem::path ResolveDataDir(const CommandLine& line) {
         }
     }
     return POURLUME_DEFAULT_DATA_DIR;
+}
+
+// The popups of --sample-popup, opened the way the game opens them.
+void OpenSamplePopup(const std::string& name) {
+    Game* game = Game::Instance();
+    if (name == "rate") {
+        game->PopUpRatePanel();
+    } else if (name == "rate-thanks") {
+        game->PopUpRateThanksPanel();
+    } else if (name == "banner") {
+        game->PopUpAdsNotReadyReminder();
+    } else if (name == "level-set") {
+        Controller_LevelSet::OpenLevelSetPanel();
+    } else {
+        game->PopUpSettingPanel();
+    }
 }
 
 Engine* runningEngine = nullptr;
@@ -117,9 +133,7 @@ int main(int argc, char** argv) {
     StartingScene::Build();
     // Shortcuts skip the splash and loading; without one the first frame starts the whole game.
     if (line->samplePopup) {
-        GameLaunch::StartWithShortcut([] {
-            UIMgr::Instance()->CreatUI(Model_UI::UIType::POPUP_SETTING, Model_UI::CanvasType::EXPAND);
-        });
+        GameLaunch::StartWithShortcut([name = line->samplePopupName] { OpenSamplePopup(name); });
     } else if (line->sampleThemes) {
         GameLaunch::StartWithShortcut([] { ThemeSampleHost::Open(); });
     } else if (line->level) {

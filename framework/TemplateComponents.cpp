@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "framework/Model_Font.h"
@@ -122,6 +123,12 @@ void TemplateComponents::Register() {
     });
     ComponentRegistry::Register("EventTrigger", [](GameObject& object, const nlohmann::json&) -> Component* {
         return object.AddComponent<EventTrigger>();
+    });
+    ComponentRegistry::Register("InputField", [](GameObject& object, const nlohmann::json& fields) -> Component* {
+        auto* field = object.AddComponent<InputField>();
+        field->characterLimit = std::max(0, Value(fields, "characterLimit", 0));
+        field->digitsOnly = Value(fields, "digitsOnly", false);
+        return field;
     });
     ComponentRegistry::Register("ScrollRect", [](GameObject& object, const nlohmann::json& fields) -> Component* {
         auto* scroll = object.AddComponent<ScrollRect>();

@@ -7,6 +7,8 @@
 //   Canvas:         sortingLayer, sortingOrder, overrideSorting
 //   CanvasScaler:   mode ("Expand" or "MatchWidth")
 //   EventTrigger:   (no fields; entries are added by code)
+//   InputField:     characterLimit (0: none), digitsOnly; it shows its text through the Text
+//                   listed before it on the same node, and starts with that Text's text
 //   ScrollRect:     content (path of the content node below the scroll view)
 //   ParticleSystem, ParticleSystemRenderer: their own fields
 // The game's own drawers register theirs on top (the tube's liquid: LiquidTemplateComponents).

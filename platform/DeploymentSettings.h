@@ -1,6 +1,7 @@
-// Settings of one deployment of the game (the remote-configuration address; the ad units, the
-// service keys and tokens and the store's app id as they come), kept out of the code: the shipped
-// file data/Settings/Deployment.json, overridden key by key by Deployment.json in the user folder.
+// Settings of one deployment of the game (the remote-configuration address, the store's page
+// address and the game's application id; the ad units and the service keys and tokens as they
+// come), kept out of the code: the shipped file data/Settings/Deployment.json, overridden key by
+// key by Deployment.json in the user folder.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,10 @@ public:
 
     // The address the remote configuration is fetched from; empty: the game runs offline.
     static inline const std::string REMOTE_CONFIG_URL = "remoteConfigUrl";
+    // The store's page for a game, without the game (the link adds the application id).
+    static inline const std::string STORE_PAGE_URL = "storePageUrl";
+    // The game's own application id in the store.
+    static inline const std::string APPLICATION_ID = "applicationId";
 
     // The shipped file under AppPaths::DataDir(), then the user folder's over it.
     static DeploymentSettings Load();
@@ -34,6 +39,8 @@ public:
     std::vector<std::string> Keys() const;
 
     std::string RemoteConfigUrl() const { return GetString(REMOTE_CONFIG_URL); }
+    std::string StorePageUrl() const { return GetString(STORE_PAGE_URL); }
+    std::string ApplicationId() const { return GetString(APPLICATION_ID); }
 
 private:
     void Merge(const std::filesystem::path& file);

@@ -3,13 +3,17 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "framework/Base_Controller_UI.h"
 #include "framework/TemplateComponents.h"
 #include "framework/UIMgr.h"
+#include "screens/banner/Controller_MiddleBannerReminder.h"
+#include "screens/debug/Controller_LevelSet.h"
 #include "screens/guide/Controller_GuidePlayPanel.h"
 #include "screens/levelwin/Controller_LevelWinPanel_Large.h"
 #include "screens/loading/Controller_LoadingPanel.h"
 #include "screens/play/Controller_MainPlayPanel.h"
+#include "screens/rate/Controller_RatePanel.h"
+#include "screens/rate/Controller_RateThanksPanel.h"
+#include "screens/setting/Controller_SettingPanel.h"
 #include "screens/setting/UICtrl_SettingPanel.h"
 #include "screens/splash/Controller_SplashPanel.h"
 #include "screens/widgets/CoinClaimAnim.h"
@@ -20,9 +24,14 @@ void ScreenCatalog::Register() {
     UIMgr::RegisterScreen<UICtrl_LoadingPanel, Controller_LoadingPanel>(UIType::PANEL_LOADING);
     UIMgr::RegisterScreen<UICtrl_GuidePlayPanel, Controller_GuidePlayPanel>(UIType::PANEL_GUIDE_PLAY);
     UIMgr::RegisterScreen<UICtrl_MainPlayPanel, Controller_MainPlayPanel>(UIType::PANEL_MAIN_PLAY);
-    UIMgr::RegisterScreen<UICtrl_SettingPanel, Base_Controller_UI<UICtrl_SettingPanel>>(UIType::POPUP_SETTING);
     UIMgr::RegisterScreen<UICtrl_LevelWinPanel_Large, Controller_LevelWinPanel_Large>(
         UIType::POPUP_LEVEL_WIN_LARGE);
+    UIMgr::RegisterScreen<UICtrl_SettingPanel, Controller_SettingPanel>(UIType::POPUP_SETTING);
+    UIMgr::RegisterScreen<UICtrl_RatePanel, Controller_RatePanel>(UIType::POPUP_RATE);
+    UIMgr::RegisterScreen<UICtrl_RateThanksPanel, Controller_RateThanksPanel>(UIType::POPUP_RATE_FINISHED);
+    UIMgr::RegisterScreen<UICtrl_MiddleBannerReminder, Controller_MiddleBannerReminder>(
+        UIType::REMINDER_MIDDLE_BANNER);
+    UIMgr::RegisterScreen<UICtrl_LevelSet, Controller_LevelSet>(UIType::DEBUG_LEVEL_SET);
 
     ComponentRegistry::Register("CoinClaimAnim", [](GameObject& object, const nlohmann::json& fields) -> Component* {
         auto* anim = object.AddComponent<CoinClaimAnim>();

@@ -1,10 +1,9 @@
 // Settings buttons -> bus messages.
 #include "screens/setting/UICtrl_SettingPanel.h"
 
-#include "engine/render/Sprite.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
-#include "framework/ResMgr.h"
+#include "screens/setting/Model_SettingPanel.h"
 
 namespace {
 void SendOnClick(GameObject* button, const std::string& message) {
@@ -14,6 +13,15 @@ void SendOnClick(GameObject* button, const std::string& message) {
 
 void UICtrl_SettingPanel::Awake() {
     Base_View_UI_Popup::Awake();
+    if (GameObject* icon = GetViewObj("IMG_Panel/BUT_Sound/IMG_Icon")) {
+        soundIconImage = icon->GetComponent<Image>();
+    }
+    if (GameObject* icon = GetViewObj("IMG_Panel/BUT_Vibration/IMG_Icon")) {
+        shakeIconImage = icon->GetComponent<Image>();
+    }
+}
+
+void UICtrl_SettingPanel::Start() {
     using Type = LocalizationData::ContentType;
     const std::pair<const char*, Type> texts[] = {
         {"IMG_Panel/IMG_Head/TEXT_Title", Type::TITLE_SETTING},
@@ -27,12 +35,6 @@ void UICtrl_SettingPanel::Awake() {
         if (GameObject* node = GetViewObj(path)) {
             SetTextLocalizationContent(node->GetComponent<Text>(), type);
         }
-    }
-    if (GameObject* icon = GetViewObj("IMG_Panel/BUT_Sound/IMG_Icon")) {
-        soundIconImage = icon->GetComponent<Image>();
-    }
-    if (GameObject* icon = GetViewObj("IMG_Panel/BUT_Vibration/IMG_Icon")) {
-        shakeIconImage = icon->GetComponent<Image>();
     }
 }
 
@@ -49,12 +51,12 @@ void UICtrl_SettingPanel::RegistButtonClickAction() {
 
 void UICtrl_SettingPanel::SetSoundIcon(bool isOn) {
     if (Image* image = soundIconImage.Get()) {
-        image->SetSprite(ResMgr::Instance()->GetAssetCache<Sprite>(isOn ? SOUND_ON_ICON_PATH : SOUND_OFF_ICON_PATH));
+        image->SetSprite(Model_SettingPanel::Instance()->SoundIconSpriteDict().at(isOn));
     }
 }
 
 void UICtrl_SettingPanel::SetShakeIcon(bool isOn) {
     if (Image* image = shakeIconImage.Get()) {
-        image->SetSprite(ResMgr::Instance()->GetAssetCache<Sprite>(isOn ? SHAKE_ON_ICON_PATH : SHAKE_OFF_ICON_PATH));
+        image->SetSprite(Model_SettingPanel::Instance()->VibrationIconSpriteDict().at(isOn));
     }
 }

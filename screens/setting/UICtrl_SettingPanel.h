@@ -1,5 +1,6 @@
-// The settings popup's view: its buttons send their bus messages, and it shows the sound and
-// vibration switches with their on and off pictures.
+// The settings popup's view: its buttons and its title image send their bus messages, its texts
+// are set when it first starts, and it shows the sound and vibration switches with their on and
+// off pictures.
 #pragma once
 
 #include "engine/ui/Image.h"
@@ -7,11 +8,6 @@
 
 class UICtrl_SettingPanel : public Base_View_UI_Popup {
 public:
-    static inline const std::string SOUND_ON_ICON_PATH = "GUI/Sprite/Icon/SoundOnIcon.png";
-    static inline const std::string SOUND_OFF_ICON_PATH = "GUI/Sprite/Icon/SoundOffIcon.png";
-    static inline const std::string SHAKE_ON_ICON_PATH = "GUI/Sprite/Icon/ShakeOnIcon.png";
-    static inline const std::string SHAKE_OFF_ICON_PATH = "GUI/Sprite/Icon/ShakeOffIcon.png";
-
     void RegistButtonClickAction() override;
     // The pictures for a switch that is on (true) or off.
     void SetSoundIcon(bool isOn);
@@ -22,6 +18,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     Ref<Image> soundIconImage;

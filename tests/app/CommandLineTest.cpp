@@ -29,3 +29,26 @@ TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
         EXPECT_FALSE(error.empty());
     }
 }
+
+TEST(CommandLine, TheSamplePopupIsNamedOrTheSettingsPopup) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* popup;
+    };
+    const Case cases[] = {
+        {{"--sample-popup"}, "setting"},
+        {{"--sample-popup", "--headless"}, "setting"},
+        {{"--sample-popup", "rate"}, "rate"},
+        {{"--sample-popup", "level-set", "--headless"}, "level-set"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto line = CommandLine::Parse(c.args, error);
+        ASSERT_TRUE(line) << error;
+        EXPECT_TRUE(line->samplePopup);
+        EXPECT_EQ(line->samplePopupName, c.popup);
+    }
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse({"--sample-popup", "trophy"}, error));
+    EXPECT_NE(error.find("trophy"), std::string::npos);
+}
