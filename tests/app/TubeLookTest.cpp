@@ -228,6 +228,50 @@ TEST_F(TubeLook, APouringTubeMeetsTheReceiverLevelWithAStreamBelowItsLip) {
     EXPECT_FLOAT_EQ(stream->Transform().RectSize().y, 0);
 }
 
+TEST_F(TubeLook, TheStreamReadsAtAGlanceAndSplashesOnTheSurface) {
+    BaseSortMgr* sort = Open(GameMode::CLASSIC, 57);
+    ASSERT_NE(sort, nullptr);
+    engine.StepSeconds(2);
+    // Tube 1's top layer is one of blue; tube 7 is empty, right of it.
+    Controller_Container* source = At(sort, 1);
+    Controller_Container* receiver = At(sort, 7);
+    ASSERT_TRUE(receiver->IsEmpty());
+    const Color poured =
+        Model_Content::Instance()->GetColor(Model_Content::ThemeType::TYPE_1, source->GetTopContentColor());
+    Tap(source);
+    engine.StepSeconds(0.15);
+    Tap(receiver);
+    ASSERT_TRUE(StepUntil([&] { return receiver->TransferState() == TrasnferState::TRANSFER_IN_POUR; }));
+    engine.StepSeconds(0.12);
+    ASSERT_EQ(receiver->TransferState(), TrasnferState::TRANSFER_IN_POUR);
+
+    GameObject* liquid = receiver->ViewCtrl()->LiquidMask();
+    GameObject* stream = receiver->ContentCtrl()->GetGameObject()->FindChild("IMG_Flow");
+    GameObject* splash = receiver->ContentCtrl()->GetGameObject()->FindChild("TubeBloom");
+    ASSERT_NE(stream, nullptr);
+    ASSERT_NE(splash, nullptr);
+    const float tubeWidth = World(liquid, {1, 0.5f}).x - World(liquid, {0, 0.5f}).x;
+    // Across the stream, halfway down: a good third of the tube's width in the poured colour.
+    const Vector2 middle = World(stream, {0.5f, 0.6f});
+    int across = 0;
+    for (float x = middle.x - tubeWidth / 2; x <= middle.x + tubeWidth / 2; x += 1) {
+        across += Distance(PixelAt({x, middle.y}), poured) < 110 ? 1 : 0;
+    }
+    EXPECT_GE(static_cast<float>(across), 0.3f * tubeWidth);
+    // Above the surface the stream lands on, beside the stream, drops of the poured colour.
+    const Vector2 surface = splash->Transform().WorldPosition();
+    const float streamHalf = static_cast<float>(across) / 2 + 2;
+    int drops = 0;
+    for (float y = surface.y + 2; y <= surface.y + tubeWidth; y += 1) {
+        for (float x = surface.x - tubeWidth / 2; x <= surface.x + tubeWidth / 2; x += 1) {
+            if (std::fabs(x - middle.x) > streamHalf && Distance(PixelAt({x, y}), poured) < 90) {
+                ++drops;
+            }
+        }
+    }
+    EXPECT_GE(drops, 60);
+}
+
 TEST_F(TubeLook, ASortedTubeShowsItsCapBurstAndBubbles) {
     // Guide level 1: one pour completes the right tube.
     BaseSortMgr* sort = Open(GameMode::GUIDE, 1);

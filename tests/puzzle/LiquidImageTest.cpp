@@ -3,6 +3,7 @@
 // materials draw nothing rather than garbage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -234,6 +235,38 @@ TEST_F(LiquidImageTest, DamagedMaterialsDrawNothingAndSayWhy) {
     MakeLiquid({0, 0}, 0, badScale);
     engine.Step();
     EXPECT_TRUE(Near(At({0, -100}), ToRgb(kRed), 12));
+}
+
+TEST_F(LiquidImageTest, EveryThemesStreamShowsThePouredColourAtFullStrength) {
+    // Down the middle of the stream, and a little either side of it, every look shows the poured
+    // colour itself: its marks may cross the stream now and then but never wash it out.
+    const Color blue = Color::FromHex(0x3671E5);
+    for (int theme = 0; theme < 9; ++theme) {
+        char path[160];
+        std::snprintf(path, sizeof path, "%sGameElement/Material/Content/Flow/WaterFlow%02d.json", kDataDir.c_str(),
+                      theme);
+        const std::shared_ptr<Material> shipped = Material::LoadAsset(path);
+        ASSERT_NE(shipped, nullptr) << path;
+        GameObject* node = GameObject::Create("IMG_Flow", root);
+        node->Transform().SetPivot({0.5f, 0});
+        node->Transform().SetSizeDelta({40, 400});
+        node->Transform().SetLocalPosition({0, -200, 0});
+        auto* flow = node->AddComponent<FlowImage>();
+        auto material = std::make_shared<Material>(*shipped);
+        material->SetColor("_Color", blue);
+        flow->SetMaterial(material);
+        engine.Step();
+        for (const float x : {-6.0f, 0.0f, 6.0f}) {
+            std::vector<int> distances;
+            for (float y = -150; y <= 150; y += 5) {
+                distances.push_back(Distance(At({x, y}), ToRgb(blue)));
+            }
+            std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
+            EXPECT_LE(distances[distances.size() / 2], 12) << "theme " << theme << " x " << x;
+        }
+        Object::Destroy(node);
+        engine.Step();
+    }
 }
 
 TEST_F(LiquidImageTest, TheStreamRunsItsRectInItsColourAndVanishesWhenFlat) {
