@@ -53,6 +53,7 @@ Component* MakeImage(GameObject& object, const nlohmann::json& fields) {
     }
     image->SetRaycastTarget(Value(fields, "raycastTarget", true));
     image->SetPreserveAspect(Value(fields, "preserveAspect", false));
+    image->SetCropToFill(Value(fields, "cropToFill", false));
     if (const auto border = fields.find("border"); border != fields.end() && border->is_array() && border->size() == 4) {
         float values[4] = {0, 0, 0, 0};
         for (std::size_t i = 0; i < 4; ++i) {

@@ -231,6 +231,12 @@ void BaseSortMgr::HandleOnContainerClicked(Controller_Container* containerCtrl) 
             chosenContainerCtrl.Reset();
             Send(Model_Message::Game::ON_PROP_PRE_STEP_LIST_ADDED);
             StopAllContainersNextStepRemind();
+            // A won level is not taken back: its empty tubes leave the level once the caps are
+            // on, and the prestep button must not take payment for an undo that cannot run.
+            if (IsLevelSolved()) {
+                saveActionStack.clear();
+                Send(Model_Message::Game::ON_PROP_PRE_STEP_LIST_CLEARED);
+            }
         }
     }
     CheckReceiverOfChosenContainer();
@@ -358,7 +364,17 @@ void BaseSortMgr::CheckReceiverOfChosenContainer() {
     }
 }
 
+bool BaseSortMgr::IsLevelSolved() const {
+    return std::none_of(
+        containerCtrlList.begin(), containerCtrlList.end(),
+        [](const Ref<Controller_Container>& c) { return c && c->DataState() == DataState::UNSORTED; });
+}
+
 bool BaseSortMgr::IsNoMoreMoveAutoCheck() const {
+    // The winning pour leaves no pour behind it either; that is no dead end.
+    if (IsLevelSolved()) {
+        return false;
+    }
     for (const Ref<Controller_Container>& container : containerCtrlList) {
         if (container && container->DataState() == DataState::SORTED_EMPTY) {
             return false;
@@ -526,9 +542,10 @@ void BaseSortMgr::BackToPrestep() {
     Controller_Container* start = latest.startContainer.Get();
     Controller_Container* end = latest.endContainer.Get();
     // Pouring back while either tube of that pour is still busy would tangle the two pours'
-    // completions; the play screen offers undo only when nothing pours, and so does this.
-    if (start == nullptr || end == nullptr || start->TransferState() != TrasnferState::IDLE ||
-        end->TransferState() != TrasnferState::IDLE) {
+    // completions; the play screen offers undo only when nothing pours, and so does this. A won
+    // level stays won, and a tube that has left the level (back in the pool) takes no pour.
+    if (start == nullptr || end == nullptr || !Contains(start) || !Contains(end) || IsLevelSolved() ||
+        start->TransferState() != TrasnferState::IDLE || end->TransferState() != TrasnferState::IDLE) {
         return;
     }
     if (Controller_Container* chosen = chosenContainerCtrl.Get()) {

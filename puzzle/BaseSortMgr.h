@@ -51,6 +51,9 @@ public:
                                          int transferNum);
     void CheckReceiverOfChosenContainer();
     void CheckDeadSituation();
+    // Every tube empty or holding all of its colour (the caps may still be on their way).
+    bool IsLevelSolved() const;
+    // No pour is left in an unsolved level.
     bool IsNoMoreMoveAutoCheck() const;
     void CheckContainerFinalMap();
     void HandleOnContainerFixAnimComplete();

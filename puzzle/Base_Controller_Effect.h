@@ -11,16 +11,19 @@
 #include "engine/particles/ParticleSystem.h"
 #include "framework/Base_Controller_GameElement.h"
 #include "framework/EffectMgr.h"
+#include "puzzle/LocalLayout.h"
 
 template <class TView>
 class Base_Controller_Effect : public Base_Controller_GameElement<TView> {
 public:
     // Places the effect, gives every particle renderer the sorting, sets looping and plays it.
+    // `localPosition` is measured from the parent's pivot, as the places of a tube's parts are
+    // (a tube's pivot is its bottom centre), whatever anchors the effect's template has.
     void Init(Vector3 localPosition, const std::string& layerName, int sortingOrder, Vector3 localScale,
               bool isLoop) {
         RectTransform& rect = this->GetGameObject()->Transform();
         rect.SetLocalScale(localScale);
-        rect.SetLocalPosition(localPosition);
+        LocalLayout::SetPivotLocalPosition(this->GetGameObject(), localPosition);
         rect.SetLocalRotation(0);
         const std::vector<ParticleSystem*>& systems = this->viewCtrl->ParticleSystems();
         EffectMgr::SetConfettiEffectSorting(systems, layerName, sortingOrder);

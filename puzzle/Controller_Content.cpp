@@ -81,6 +81,7 @@ void Controller_Content::InitLiquidData(int capacity, float baseHeight, const st
 }
 
 void Controller_Content::SetLiquidFadeIn(float delayTime, float fadeInTime) {
+    viewCtrl->SetContentFadeIn(delayTime, fadeInTime);
     ++liquidChangeSource;
     isFadeInCounted = true;
     const float slotTime =

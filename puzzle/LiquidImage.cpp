@@ -202,9 +202,12 @@ void LiquidImage::DrawEffect(SDL_Renderer* renderer, const Matrix2D& toPixels, C
     const float radius = std::min(std::clamp(bottomRadius, 0.0f, 0.5f) * size.x, size.y);
     const bool atRest = surface.k == 0 && surface.waveAmplitude == 0;
     const float top = min.y + surface.intercepts[static_cast<std::size_t>(surface.maxIndex)] * size.y;
-    if (atRest && TiledTexture::AppendUprightRect({min.x, min.y + radius}, {min.x + size.x, std::min(top, min.y + size.y)},
-                                                  origin, tile, toPixels, tinted, coveredBottom, coveredTop,
-                                                  vertices, indices)) {
+    // The rect must lie under the surface: a liquid still inside the round bottom (or none at
+    // all) is cut as pieces only, or the rect would paint the bottom's corners above it.
+    if (atRest && top > min.y + radius &&
+        TiledTexture::AppendUprightRect({min.x, min.y + radius}, {min.x + size.x, std::min(top, min.y + size.y)},
+                                        origin, tile, toPixels, tinted, coveredBottom, coveredTop, vertices,
+                                        indices)) {
         for (const LiquidGeometry::Piece& piece : pieces) {
             TiledTexture::Append(LiquidGeometry::Clip(piece, {0, 1}, coveredBottom, LiquidGeometry::Rim::NONE),
                                  origin, tile, toPixels, tinted, Feather::DEFAULT_RIM_PIXELS, vertices, indices);

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Angles.h"
+#include "engine/tween/TweenMgr.h"
 
 namespace {
 
@@ -205,4 +206,21 @@ std::vector<ParticleSystem*> UICtrl_Content::GetBloomParticleSystem() const {
         return {};
     }
     return {bloomPS};
+}
+
+void UICtrl_Content::SetContentFadeIn(float delayTime, float fadeInTime) {
+    contentFadeSequence.Kill();
+    fadeAlpha = 0;
+    contentFadeSequence = TweenMgr::NewSequence()
+                              .AppendInterval(delayTime)
+                              .Append(TweenMgr::To(
+                                          GetGameObject(), [this] { return fadeAlpha; },
+                                          [this](float alpha) { fadeAlpha = alpha; }, 1.0f, fadeInTime)
+                                          .SetEase(Ease::Linear))
+                              .SetTarget(GetGameObject());
+}
+
+void UICtrl_Content::StopAllAnims() {
+    contentFadeSequence.Kill();
+    fadeAlpha = 1;
 }

@@ -1,6 +1,7 @@
 // The view of a tube's liquid: the liquid image with its own copy of the theme's content
 // material, the pouring stream with its own copy of the flow material, and the splash. The
-// material parameters written here are what the liquid drawer reads.
+// material parameters written here are what the liquid drawer reads. While the tube's glass
+// fades in, the liquid fades in with it: it tints its own subtree.
 #pragma once
 
 #include <memory>
@@ -9,12 +10,14 @@
 #include "engine/math/Color.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
+#include "engine/render/SubtreeTint.h"
+#include "engine/tween/SequenceHandle.h"
 #include "framework/Base_View_GameElement.h"
 #include "puzzle/FlowImage.h"
 #include "puzzle/LiquidImage.h"
 #include "puzzle/Model_Content.h"
 
-class UICtrl_Content : public Base_View_GameElement {
+class UICtrl_Content : public Base_View_GameElement, public SubtreeTint {
 public:
     using LiquidType = Model_Content::LiquidType;
 
@@ -42,6 +45,12 @@ public:
     void SetBloomColor(Color color);
     void SetBloomLocalPosition(Vector3 localPosition);
     std::vector<ParticleSystem*> GetBloomParticleSystem() const;
+    // Transparent now, then opaque over `fadeInTime` after `delayTime`, as the glass does.
+    void SetContentFadeIn(float delayTime, float fadeInTime);
+    float FadeAlpha() const { return fadeAlpha; }
+    Color StateTint() const override { return Color::White().WithAlpha(fadeAlpha); }
+    // A stopped fade leaves the liquid shown: it is never left invisible.
+    void StopAllAnims() override;
 
     Material* ContentMaterial() const { return contentMaterial.get(); }
     Material* FlowMaterial() const { return flowMaterial.get(); }
@@ -64,4 +73,6 @@ private:
     GameObject* bloomTrans = nullptr;
     ParticleSystem* bloomPS = nullptr;
     float heightRatio = 1;
+    float fadeAlpha = 1;
+    SequenceHandle contentFadeSequence;
 };

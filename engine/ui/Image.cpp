@@ -32,6 +32,10 @@ void Image::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
         DrawSliced(renderer, toPixels, min, size, drawn);
         return;
     }
+    if (cropToFill && sprite->NativeSize().x > 0 && sprite->NativeSize().y > 0 && size.x > 0 && size.y > 0) {
+        DrawCropped(renderer, toPixels, min, size, drawn);
+        return;
+    }
     if (preserveAspect && sprite->NativeSize().x > 0 && sprite->NativeSize().y > 0) {
         const float aspect = sprite->NativeSize().x / sprite->NativeSize().y;
         const Vector2 fitted = size.x / size.y > aspect ? Vector2(size.y * aspect, size.y) : Vector2(size.x, size.x / aspect);
@@ -47,6 +51,25 @@ void Image::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
     }
 }
 
+void Image::DrawCropped(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size,
+                        Color drawn) {
+    const Vector2 native = sprite->NativeSize();
+    const float cover = std::max(size.x / native.x, size.y / native.y);
+    // The share of the covering picture that lies inside the rect, centred.
+    const float shownX = size.x / (native.x * cover);
+    const float shownY = size.y / (native.y * cover);
+    const SDL_FPoint uvMin{(1 - shownX) / 2, (1 - shownY) / 2};
+    const SDL_FPoint uvMax{1 - uvMin.x, 1 - uvMin.y};
+    // Rasterized at the size the whole picture covers, so the part shown keeps its proportions.
+    const float pixelWidth = std::hypot(toPixels.a, toPixels.b) * native.x * cover;
+    const float pixelHeight = std::hypot(toPixels.c, toPixels.d) * native.y * cover;
+    SDL_Texture* texture =
+        sprite->TextureFor(static_cast<int>(std::ceil(pixelWidth)), static_cast<int>(std::ceil(pixelHeight)));
+    if (texture != nullptr) {
+        DrawQuad(renderer, toPixels, min, size, texture, drawn, uvMin, uvMax);
+    }
+}
+
 void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size, Color drawn) {
     if (drawn.a <= 0) {
         return;
@@ -54,8 +77,9 @@ void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2
     const Vector2 native = sprite->NativeSize();
     // Rasterized at the scale the corners are drawn at, so they stay crisp and round.
     const float pixelsPerUnit = std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
-    SDL_Texture* texture = sprite->TextureFor(static_cast<int>(std::ceil(native.x * pixelsPerUnit)),
-                                              static_cast<int>(std::ceil(native.y * pixelsPerUnit)));
+    const int textureWidth = static_cast<int>(std::ceil(native.x * pixelsPerUnit));
+    const int textureHeight = static_cast<int>(std::ceil(native.y * pixelsPerUnit));
+    SDL_Texture* texture = sprite->TextureFor(textureWidth, textureHeight);
     if (texture == nullptr) {
         return;
     }
@@ -66,8 +90,20 @@ void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2
     const float xs[4] = {min.x, min.x + border.left * fit, min.x + size.x - border.right * fit, min.x + size.x};
     // Rows from the top (y up), as the texture's v runs down.
     const float ys[4] = {min.y + size.y, min.y + size.y - border.top * fit, min.y + border.bottom * fit, min.y};
-    const float us[4] = {0, border.left / native.x, 1 - border.right / native.x, 1};
-    const float vs[4] = {0, border.top / native.y, 1 - border.bottom / native.y, 1};
+    float us[4] = {0, border.left / native.x, 1 - border.right / native.x, 1};
+    float vs[4] = {0, border.top / native.y, 1 - border.bottom / native.y, 1};
+    // Borders that meet leave the middle no texture to stretch (the renderer then draws a blank):
+    // it stretches the one texel line where they meet.
+    const auto atLeastOneTexel = [](float& from, float& to, int texels) {
+        const float texel = 1.0f / static_cast<float>(std::max(texels, 1));
+        if (to - from < texel) {
+            const float middle = std::clamp((from + to) / 2, texel / 2, 1 - texel / 2);
+            from = middle - texel / 2;
+            to = middle + texel / 2;
+        }
+    };
+    atLeastOneTexel(us[1], us[2], textureWidth);
+    atLeastOneTexel(vs[1], vs[2], textureHeight);
     const SDL_Color c = ToSdlColor(drawn);
     SDL_Vertex vertices[25];
     for (int row = 0; row < 4; ++row) {

@@ -1,5 +1,7 @@
 // A picture drawn over its node's rect: a sprite tinted by the colour, or a plain colour when
-// there is no sprite (backdrops). With preserveAspect the sprite is fitted inside the rect.
+// there is no sprite (backdrops). With preserveAspect the sprite is fitted inside the rect; with
+// cropToFill it covers the rect at its own proportions and what sticks out is cut off evenly on
+// both sides (full-screen backdrops on screens of any shape).
 // A sliced image keeps its corners at their size (the border, in the sprite's own units, which
 // are reference units) and stretches only its edges and middle: panels and buttons of any size.
 #pragma once
@@ -15,6 +17,8 @@ public:
     void SetSprite(std::shared_ptr<Sprite> value) { sprite = std::move(value); }
     bool PreserveAspect() const { return preserveAspect; }
     void SetPreserveAspect(bool value) { preserveAspect = value; }
+    bool CropToFill() const { return cropToFill; }
+    void SetCropToFill(bool value) { cropToFill = value; }
     enum class Type { SIMPLE, SLICED };
     Type GetType() const { return type; }
     void SetType(Type value) { type = value; }
@@ -31,10 +35,13 @@ public:
     void Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) override;
 
 private:
+    void DrawCropped(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size,
+                     Color drawn);
     void DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size, Color drawn);
 
     std::shared_ptr<Sprite> sprite;
     Type type = Type::SIMPLE;
     Border border;
     bool preserveAspect = false;
+    bool cropToFill = false;
 };

@@ -99,6 +99,83 @@ TEST_F(TubeLook, EveryCapacityHasNinetyUnitsOfLiquidPerSlot) {
     }
 }
 
+TEST_F(TubeLook, NothingOfATubeShowsBeforeItsGlass) {
+    // Fourteen tubes fading in 0.2 s apart. What a tube adds to the picture is read against the
+    // next frame drawn without it (the backdrop does not move).
+    BaseSortMgr* sort = Open(GameMode::CLASSIC, 739);
+    ASSERT_NE(sort, nullptr);
+    ASSERT_EQ(sort->ContainerCtrlList().size(), 14u);
+    struct Probe {
+        Vector2 world;
+        Pixel seen;
+    };
+    // Pixels over a tube's rect (a little taller, for the glow), every 3 px.
+    const auto sample = [this](Controller_Container* tube) {
+        std::vector<Probe> probes;
+        GameObject* node = tube->GetGameObject();
+        const Vector2 low = World(node, {0, 0}), high = World(node, {1, 1});
+        for (float y = low.y - 8; y <= high.y + 8; y += 3) {
+            for (float x = low.x; x <= high.x; x += 3) {
+                probes.push_back({{x, y}, PixelAt({x, y})});
+            }
+        }
+        return probes;
+    };
+    const auto largestChange = [this](std::vector<Probe>& probes) {
+        int largest = 0;
+        for (const Probe& probe : probes) {
+            const Pixel now = PixelAt(probe.world);
+            largest = std::max(largest, std::abs(now.r - probe.seen.r) + std::abs(now.g - probe.seen.g) +
+                                            std::abs(now.b - probe.seen.b));
+        }
+        return largest;
+    };
+
+    // Taken off the screen for one frame, and back: its fades keep running.
+    const auto drawnWithout = [this](const std::vector<Controller_Container*>& tubes) {
+        std::vector<Vector3> homes;
+        for (Controller_Container* tube : tubes) {
+            homes.push_back(tube->GetGameObject()->Transform().LocalPosition());
+            tube->GetGameObject()->Transform().SetLocalPosition({10000, 10000, 0});
+        }
+        engine.Step();
+        engine.DrawIfStale();
+        for (std::size_t k = 0; k < tubes.size(); ++k) {
+            tubes[k]->GetGameObject()->Transform().SetLocalPosition(homes[k]);
+        }
+    };
+
+    // Three frames in, only tube 0 has begun: the others add nothing.
+    engine.StepFrames(3);
+    std::vector<std::vector<Probe>> waiting;
+    std::vector<Controller_Container*> later;
+    for (std::size_t k = 1; k < 14; ++k) {
+        waiting.push_back(sample(At(sort, k)));
+        later.push_back(At(sort, k));
+    }
+    drawnWithout(later);
+    for (std::size_t k = 1; k < 14; ++k) {
+        EXPECT_LE(largestChange(waiting[k - 1]), 6) << "tube " << k;
+    }
+
+    // Tube 1 a few frames into its fade (its glass at about a tenth): its liquid is as faint.
+    ASSERT_TRUE(StepUntil([&] { return At(sort, 1)->ViewCtrl()->DefaultImage()->GetColor().a > 0.08f; }));
+    Controller_Container* tube = At(sort, 1);
+    const float glass = tube->ViewCtrl()->DefaultImage()->GetColor().a;
+    ASSERT_LT(glass, 0.2f);
+    GameObject* liquid = tube->ContentCtrl()->GetGameObject()->FindChild("IMG_Content");
+    ASSERT_NE(liquid, nullptr);
+    const Color bottomColor = Model_Content::Instance()->GetColor(Model_Content::ThemeType::TYPE_1,
+                                                                  tube->ColorDataStack().front().ColorType());
+    std::vector<Probe> bottom{{World(liquid, {0.5f, 0.03f}), {}}};
+    bottom[0].seen = PixelAt(bottom[0].world);
+    drawnWithout({tube});
+    const Pixel backdrop = PixelAt(bottom[0].world);
+    const int full = Distance(backdrop, bottomColor);
+    ASSERT_GT(full, 150);
+    EXPECT_LT(largestChange(bottom), 0.3f * static_cast<float>(full));
+}
+
 TEST_F(TubeLook, APouringTubeMeetsTheReceiverLevelWithAStreamBelowItsLip) {
     BaseSortMgr* sort = Open(GameMode::CLASSIC, 57);
     ASSERT_NE(sort, nullptr);
@@ -148,6 +225,50 @@ TEST_F(TubeLook, APouringTubeMeetsTheReceiverLevelWithAStreamBelowItsLip) {
     // Home again, the stream is gone.
     ASSERT_TRUE(StepUntil([&] { return source->TransferState() == TrasnferState::IDLE; }));
     EXPECT_FLOAT_EQ(stream->Transform().RectSize().y, 0);
+}
+
+TEST_F(TubeLook, TheStreamReadsAtAGlanceAndSplashesOnTheSurface) {
+    BaseSortMgr* sort = Open(GameMode::CLASSIC, 57);
+    ASSERT_NE(sort, nullptr);
+    engine.StepSeconds(2);
+    // Tube 1's top layer is one of blue; tube 7 is empty, right of it.
+    Controller_Container* source = At(sort, 1);
+    Controller_Container* receiver = At(sort, 7);
+    ASSERT_TRUE(receiver->IsEmpty());
+    const Color poured =
+        Model_Content::Instance()->GetColor(Model_Content::ThemeType::TYPE_1, source->GetTopContentColor());
+    Tap(source);
+    engine.StepSeconds(0.15);
+    Tap(receiver);
+    ASSERT_TRUE(StepUntil([&] { return receiver->TransferState() == TrasnferState::TRANSFER_IN_POUR; }));
+    engine.StepSeconds(0.12);
+    ASSERT_EQ(receiver->TransferState(), TrasnferState::TRANSFER_IN_POUR);
+
+    GameObject* liquid = receiver->ViewCtrl()->LiquidMask();
+    GameObject* stream = receiver->ContentCtrl()->GetGameObject()->FindChild("IMG_Flow");
+    GameObject* splash = receiver->ContentCtrl()->GetGameObject()->FindChild("TubeBloom");
+    ASSERT_NE(stream, nullptr);
+    ASSERT_NE(splash, nullptr);
+    const float tubeWidth = World(liquid, {1, 0.5f}).x - World(liquid, {0, 0.5f}).x;
+    // Across the stream, halfway down: a good third of the tube's width in the poured colour.
+    const Vector2 middle = World(stream, {0.5f, 0.6f});
+    int across = 0;
+    for (float x = middle.x - tubeWidth / 2; x <= middle.x + tubeWidth / 2; x += 1) {
+        across += Distance(PixelAt({x, middle.y}), poured) < 110 ? 1 : 0;
+    }
+    EXPECT_GE(static_cast<float>(across), 0.3f * tubeWidth);
+    // Above the surface the stream lands on, beside the stream, drops of the poured colour.
+    const Vector2 surface = splash->Transform().WorldPosition();
+    const float streamHalf = static_cast<float>(across) / 2 + 2;
+    int drops = 0;
+    for (float y = surface.y + 2; y <= surface.y + tubeWidth; y += 1) {
+        for (float x = surface.x - tubeWidth / 2; x <= surface.x + tubeWidth / 2; x += 1) {
+            if (std::fabs(x - middle.x) > streamHalf && Distance(PixelAt({x, y}), poured) < 90) {
+                ++drops;
+            }
+        }
+    }
+    EXPECT_GE(drops, 60);
 }
 
 TEST_F(TubeLook, ASortedTubeShowsItsCapBurstAndBubbles) {

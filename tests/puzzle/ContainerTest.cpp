@@ -198,6 +198,25 @@ TEST_F(ContainerTest, ASortedTubeClosesAfterItsDelayAndOpensAgain) {
     EXPECT_EQ(tube->AnimState(), AnimState::UNFIXED);
 }
 
+TEST_F(ContainerTest, TheClosingBurstStartsAtTheTubesBottom) {
+    for (const int capacity : {2, 4, 8}) {
+        SCOPED_TRACE(capacity);
+        Controller_Container* tube =
+            MakeTube({Tube(capacity, std::vector<int>(static_cast<std::size_t>(capacity), 3))}, 0, false, 0,
+                     {-120, 60, 0});
+        tube->GetDataState();
+        tube->PlayFixAnim(0);
+        engine.Step();
+        Controller_ContainerEffect* burst = tube->FixedEffectCtrl();
+        ASSERT_NE(burst, nullptr);
+        const Vector2 at = burst->GetGameObject()->Transform().WorldPosition();
+        const Vector3 bottom = tube->GetBottomPosition();
+        EXPECT_NEAR(at.x, bottom.x, 0.01f);
+        EXPECT_NEAR(at.y, bottom.y, 0.01f);
+        tube->RemoveFixedEffect();
+    }
+}
+
 TEST_F(ContainerTest, TakingATubeApartReturnsItsPartsToThePool) {
     Controller_Container* tube = MakeTube({Tube(4, {0, 1, 2, 3}), Tube(4, {})}, 0, true);
     tube->GetDataState();

@@ -57,6 +57,10 @@ TEST_F(ContentTest, AFreshTubeFillsSlotAfterSlotAfterItsDelay) {
     EXPECT_EQ(content->LiquidChangeSource(), 1);
     engine.StepSeconds(0.38);  // 23 frames: the next one reaches 0.4 s
     EXPECT_FLOAT_EQ(content->GetLiquidNormalizedHeight(), 0);
+    // The liquid fades in with the glass, over the same 0.5 s after the same delay.
+    const UICtrl_Content* view = content->ViewCtrl();
+    EXPECT_FLOAT_EQ(view->FadeAlpha(), 0);
+    EXPECT_FLOAT_EQ(view->StateTint().a, 0);
     // Each slot takes 0.5 / 4 s; the next starts only when one is full.
     const double first = StepUntil([&] { return content->FilledColorCount() >= 1; });
     EXPECT_NEAR(first, 0.125, 2 * FRAME);
@@ -69,6 +73,9 @@ TEST_F(ContentTest, AFreshTubeFillsSlotAfterSlotAfterItsDelay) {
     EXPECT_NEAR(content->GetLiquidNormalizedHeight(), 0.75f, 1e-5);
     EXPECT_EQ(content->LiquidChangeSource(), 0);
     EXPECT_EQ(content->LiquidColorArray()[2], Model_Content::Instance()->GetColor(ThemeType::TYPE_1, 3));
+    EXPECT_GT(view->FadeAlpha(), 0.6f);
+    engine.StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(view->FadeAlpha(), 1);
 }
 
 TEST_F(ContentTest, PoursTakeAFifthOfASecondPerSlotAndRunFasterForEachPourOnThem) {

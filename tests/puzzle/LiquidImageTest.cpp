@@ -3,6 +3,7 @@
 // materials draw nothing rather than garbage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -123,6 +124,37 @@ TEST_F(LiquidImageTest, EveryBandShowsItsColourInEveryTheme) {
     }
 }
 
+TEST_F(LiquidImageTest, NothingIsDrawnAboveTheSurfaceOfAnEmptyOrShallowLiquid) {
+    // An empty liquid (a new tube before it fills) and one still inside the round bottom (radius
+    // 40 of the 360 high rect, so below 0.11): the effect texture stays under the surface too.
+    const Rgb background = {11, 12, 22};
+    for (int theme = 0; theme < 9; ++theme) {
+        char path[160];
+        std::snprintf(path, sizeof path, "%sGameElement/Material/Content/Content/WaterEffect%02d.json", kDataDir.c_str(),
+                      theme);
+        const std::shared_ptr<Material> shipped = Material::LoadAsset(path);
+        ASSERT_NE(shipped, nullptr) << path;
+        for (const float b : {0.0f, 0.05f}) {
+            auto material = std::make_shared<Material>(*shipped);
+            material->SetColorArray("waterColors", {b > 0 ? kRed : Color::Clear(), Color::Clear()});
+            material->SetFloatArray("waterLineBs", {b, 0});
+            material->SetInt("waterLineMaxIndex", 0);
+            LiquidImage* image = MakeLiquid({0, 0}, 0, material);
+            engine.Step();
+            const float surface = -180 + b * 360;
+            int drawn = 0;
+            for (float y = surface + 3; y < 180; y += 2) {
+                for (float x = -39; x < 40; x += 3) {
+                    drawn += Near(At({x, y}), background, 3) ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(drawn, 0) << "theme " << theme << " surface " << b;
+            Object::Destroy(image->GetGameObject());
+            engine.Step();
+        }
+    }
+}
+
 TEST_F(LiquidImageTest, ATiltedTubeKeepsItsSurfaceLevelOnScreen) {
     // A normalised tilt `a` turns the rect by atan(tan(a) * 360 / 80) and slopes the lines by
     // tan(-a): on screen the surface is flat. One slot of 0.25 at 45 degrees fills the lower
@@ -203,6 +235,38 @@ TEST_F(LiquidImageTest, DamagedMaterialsDrawNothingAndSayWhy) {
     MakeLiquid({0, 0}, 0, badScale);
     engine.Step();
     EXPECT_TRUE(Near(At({0, -100}), ToRgb(kRed), 12));
+}
+
+TEST_F(LiquidImageTest, EveryThemesStreamShowsThePouredColourAtFullStrength) {
+    // Down the middle of the stream, and a little either side of it, every look shows the poured
+    // colour itself: its marks may cross the stream now and then but never wash it out.
+    const Color blue = Color::FromHex(0x3671E5);
+    for (int theme = 0; theme < 9; ++theme) {
+        char path[160];
+        std::snprintf(path, sizeof path, "%sGameElement/Material/Content/Flow/WaterFlow%02d.json", kDataDir.c_str(),
+                      theme);
+        const std::shared_ptr<Material> shipped = Material::LoadAsset(path);
+        ASSERT_NE(shipped, nullptr) << path;
+        GameObject* node = GameObject::Create("IMG_Flow", root);
+        node->Transform().SetPivot({0.5f, 0});
+        node->Transform().SetSizeDelta({40, 400});
+        node->Transform().SetLocalPosition({0, -200, 0});
+        auto* flow = node->AddComponent<FlowImage>();
+        auto material = std::make_shared<Material>(*shipped);
+        material->SetColor("_Color", blue);
+        flow->SetMaterial(material);
+        engine.Step();
+        for (const float x : {-6.0f, 0.0f, 6.0f}) {
+            std::vector<int> distances;
+            for (float y = -150; y <= 150; y += 5) {
+                distances.push_back(Distance(At({x, y}), ToRgb(blue)));
+            }
+            std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
+            EXPECT_LE(distances[distances.size() / 2], 12) << "theme " << theme << " x " << x;
+        }
+        Object::Destroy(node);
+        engine.Step();
+    }
 }
 
 TEST_F(LiquidImageTest, TheStreamRunsItsRectInItsColourAndVanishesWhenFlat) {

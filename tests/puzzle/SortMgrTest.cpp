@@ -2,6 +2,7 @@
 // stuck positions, the solved level and its end, hints and themes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -317,6 +318,61 @@ TEST_F(SortMgrTest, ASolvedClassicLevelClosesItsTubesThenEndsHalfASecondLater) {
     EXPECT_EQ(FirstSentAt("ON_EFFECT_POPUP_PLAY"), -1);
     EXPECT_EQ(player->classicLevel, 2);
     EXPECT_EQ(TubeCount(), 2);  // nothing empty to take away
+}
+
+TEST_F(SortMgrTest, TheWinningPourIsNoDeadEndAndLeavesNothingToUndo) {
+    // Both tubes of the one-pour level end sorted with no empty tube and no two equal tops: a
+    // dead end by the pairs alone, but the level is won.
+    Play({OnePourLevel(), OnePourLevel()});
+    engine.StepSeconds(1.0);
+    TakeTrace();
+    Tap(0);
+    Tap(1);
+    const auto sent = TakeTrace();
+    EXPECT_FALSE(Has(sent, "ON_AUTO_CHECK_NO_MORE_MOVE"));
+    EXPECT_TRUE(Has(sent, "ON_AUTO_CHECK_HAVE_MOVE"));
+    EXPECT_FALSE(sort->IsNoMoreMoveAutoCheck());
+    // The recorded pour is dropped again and the play screen is told there is nothing to undo.
+    EXPECT_TRUE(sort->SaveActionStack().empty());
+    const auto added = std::find(sent.begin(), sent.end(), "ON_PROP_PRE_STEP_LIST_ADDED");
+    EXPECT_NE(std::find(added, sent.end(), "ON_PROP_PRE_STEP_LIST_CLEARED"), sent.end());
+}
+
+TEST_F(SortMgrTest, AnUndoJustAfterTheWinDoesNothing) {
+    // A pour that empties its source: once the level is won, the source is taken away.
+    const MapData emptiesItsSource = Level({Tube(4, {0, 0, 1, 1}), Tube(4, {0, 0, 1, 1})});
+    const struct {
+        const char* when;
+        MapData level;
+        std::function<bool()> reached;
+    } cases[] = {
+        {"both tubes home, before the closing sequence", OnePourLevel(), [this] { return AllIdle(); }},
+        {"the emptied source already back in the pool", emptiesItsSource,
+         [this] { return sort->IsLevelEnding() && AllIdle(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        Play({c.level, c.level});
+        engine.StepSeconds(1.0);
+        Tap(0);
+        Tap(1);
+        StepUntil(c.reached);
+        ASSERT_TRUE(c.reached());
+        std::vector<std::vector<int>> before;
+        for (std::size_t k = 0; k < sort->ContainerCtrlList().size(); ++k) {
+            before.push_back(Codes(k));
+        }
+        TakeTrace();
+        Send(Model_Message::Game::ON_PROP_PRE_STEP_USE_START);
+        EXPECT_FALSE(Has(TakeTrace(), "ON_CONTAINER_TRANSFER_START"));
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            EXPECT_EQ(Codes(k), before[k]) << k;
+        }
+        StepUntil([this] { return player->classicLevel == 2; });
+        EXPECT_EQ(player->classicLevel, 2);
+        StepUntil([this] { return !sort->IsLevelEnding(); });
+        player->classicLevel = 1;
+    }
 }
 
 TEST_F(SortMgrTest, ASolvedGuideLevelShowsConfettiAndWaitsASecond) {
