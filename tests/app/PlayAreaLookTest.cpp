@@ -6,7 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/LevelPlayHost.h"
+#include "app/LevelShortcut.h"
+#include "puzzle/BaseSortMgr.h"
 #include "app/StartingScene.h"
 #include "engine/core/AppPaths.h"
 #include "engine/core/GameObject.h"
@@ -37,8 +38,9 @@ protected:
         AppPaths::SetDataDir(POURLUME_DEFAULT_DATA_DIR);
         StartingScene::Build();
         GameLaunch::StartWithShortcut([] {});
-        host = LevelPlayHost::Open({Model_Sort::GameMode::CLASSIC, 1, 57});
-        ASSERT_NE(host, nullptr);
+        BaseSortMgr* rules = LevelShortcut::Open({Model_Sort::GameMode::CLASSIC, 1, 57});
+        ASSERT_NE(rules, nullptr);
+        screen = rules->GetGameObject();
         engine.StepSeconds(2);
     }
     // World position (screen pixels from the middle, y up) of a point of a node's rect given in
@@ -55,11 +57,11 @@ protected:
 
     TempDir user;
     Engine engine{HeadlessSettings(GetParam().width, GetParam().height)};
-    LevelPlayHost* host = nullptr;
+    GameObject* screen = nullptr;  // the play screen
 };
 
 TEST_P(PlayAreaLook, TheBackdropCoversTheScreenWithRoundBubbles) {
-    GameObject* area = host->GetGameObject();
+    GameObject* area = screen;
     const Image* backdrop = area->GetComponent<Image>();
     ASSERT_NE(backdrop, nullptr);
     ASSERT_NE(backdrop->GetSprite(), nullptr);
@@ -93,7 +95,7 @@ TEST_P(PlayAreaLook, TheBackdropCoversTheScreenWithRoundBubbles) {
 }
 
 TEST_P(PlayAreaLook, TheLevelBadgeRimIsWholeAtItsCorners) {
-    GameObject* badge = host->GetGameObject()->FindChild("IMG_Level");
+    GameObject* badge = screen->FindChild("IMG_Level");
     ASSERT_NE(badge, nullptr);
     const float width = badge->Transform().RectSize().x;
     // The rim (#3B4290, 4 wide on a circle of radius 38 about (40, 40) from each corner) where
