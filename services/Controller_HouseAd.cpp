@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "framework/Model_UI.h"
 
 void Controller_HouseAd::Init(Model_HouseAd::Feature shown, float seconds, IHouseAdPresenter::Callbacks given) {
     feature = shown;
@@ -12,6 +13,7 @@ void Controller_HouseAd::Init(Model_HouseAd::Feature shown, float seconds, IHous
     secondsLeft = countdownSeconds;
     rewardEarned = false;
     callbacks = std::move(given);
+    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME, Model_HouseAd::SORTING_ORDER);
     viewCtrl->onCloseClicked = [this] { HandleOnCloseClicked(); };
     viewCtrl->onFeatureClicked = [this] { HandleOnFeatureClicked(); };
     viewCtrl->ShowFeature(feature);
