@@ -17,23 +17,34 @@ namespace {
 
 const char* AdTypeName(Model_Ad::AdType type) {
     switch (type) {
-        case Model_Ad::AdType::NONE: return "NONE";
-        case Model_Ad::AdType::REWARDED: return "REWARDED";
+        case Model_Ad::AdType::NONE:
+            return "NONE";
+        case Model_Ad::AdType::REWARDED:
+            return "REWARDED";
     }
     return "?";
 }
 
 const char* AdEventName(Model_Ad::AdEvent event) {
     switch (event) {
-        case Model_Ad::AdEvent::INIT: return "INIT";
-        case Model_Ad::AdEvent::LOAD: return "LOAD";
-        case Model_Ad::AdEvent::SHOW: return "SHOW";
-        case Model_Ad::AdEvent::CLICK: return "CLICK";
-        case Model_Ad::AdEvent::OPEN: return "OPEN";
-        case Model_Ad::AdEvent::CLOSED: return "CLOSED";
-        case Model_Ad::AdEvent::EARN: return "EARN";
-        case Model_Ad::AdEvent::REGIST: return "REGIST";
-        case Model_Ad::AdEvent::PAID: return "PAID";
+        case Model_Ad::AdEvent::INIT:
+            return "INIT";
+        case Model_Ad::AdEvent::LOAD:
+            return "LOAD";
+        case Model_Ad::AdEvent::SHOW:
+            return "SHOW";
+        case Model_Ad::AdEvent::CLICK:
+            return "CLICK";
+        case Model_Ad::AdEvent::OPEN:
+            return "OPEN";
+        case Model_Ad::AdEvent::CLOSED:
+            return "CLOSED";
+        case Model_Ad::AdEvent::EARN:
+            return "EARN";
+        case Model_Ad::AdEvent::REGIST:
+            return "REGIST";
+        case Model_Ad::AdEvent::PAID:
+            return "PAID";
     }
     return "?";
 }
@@ -46,15 +57,17 @@ nlohmann::json AdsState() {
         // The units are made in the order of the configuration.
         for (std::size_t i = 0; i < group->second.AdCtrls.size(); ++i) {
             const std::shared_ptr<Base_AdCtrl>& ctrl = group->second.AdCtrls[i];
-            units.push_back({{"key", i < Model_Ad::AD_CONFIGS.size() ? Model_Ad::AD_CONFIGS[i].remoteConfigKey : ""},
-                             {"loaded", ctrl->CanShow()},
-                             {"loadFailed", ctrl->IsLoadFailed},
-                             {"retries", ctrl->RetryTimes}});
+            units.push_back(
+                {{"key", i < Model_Ad::AD_CONFIGS.size() ? Model_Ad::AD_CONFIGS[i].remoteConfigKey : ""},
+                 {"loaded", ctrl->CanShow()},
+                 {"loadFailed", ctrl->IsLoadFailed},
+                 {"retries", ctrl->RetryTimes}});
         }
     }
     nlohmann::json task = nullptr;
     if (model->finishTask) {
-        task = {{"type", AdTypeName(model->finishTask->adType)}, {"event", AdEventName(model->finishTask->adEvent)}};
+        task = {{"type", AdTypeName(model->finishTask->adType)},
+                {"event", AdEventName(model->finishTask->adEvent)}};
     }
     return {{"units", units}, {"finishTask", task}, {"houseAd", HouseAdPresenter::IsCardShown()}};
 }
@@ -88,7 +101,9 @@ void ScriptAdCommands::Install(ScriptRunner& runner, const std::string& scriptTe
         }
         fake->SetAdsAvailable(word != "none");
         if (word != "none") {
-            fake->SetShowAnswer(word == "earn" ? Answer::EARN : word == "close" ? Answer::CLOSE : Answer::FAIL);
+            fake->SetShowAnswer(word == "earn"    ? Answer::EARN
+                                : word == "close" ? Answer::CLOSE
+                                                  : Answer::FAIL);
         }
         return true;
     });

@@ -26,7 +26,8 @@ void AdMgr::Awake() {
         return;
     }
     isManager = true;
-    MsgMgr::Instance()->Register(Model_Message::Web::ON_ADS_STATE_CHANGED, this, &AdMgr::HandleOnAdStateChanged);
+    MsgMgr::Instance()->Register(Model_Message::Web::ON_ADS_STATE_CHANGED, this,
+                                 &AdMgr::HandleOnAdStateChanged);
 }
 
 void AdMgr::OnDestroy() {
@@ -141,7 +142,8 @@ void AdMgr::Update() {
     }
 }
 
-void AdMgr::ShowAd(Model_Ad::AdType adType, const std::string& placement, std::function<void()> onAdShowFinished) {
+void AdMgr::ShowAd(Model_Ad::AdType adType, const std::string& placement,
+                   std::function<void()> onAdShowFinished) {
     Model_Ad* model = Model_Ad::Instance();
     const auto group = model->adCtrlDict.find(adType);
     std::shared_ptr<Base_AdCtrl> ready;
@@ -153,7 +155,8 @@ void AdMgr::ShowAd(Model_Ad::AdType adType, const std::string& placement, std::f
         return;
     }
     if (onAdShowFinished) {
-        model->finishTask = Model_Ad::AdFinishTask{std::move(onAdShowFinished), adType, Model_Ad::AdEvent::EARN};
+        model->finishTask =
+            Model_Ad::AdFinishTask{std::move(onAdShowFinished), adType, Model_Ad::AdEvent::EARN};
     }
     ready->Show(placement);
     group->second.ChangeIndex();
@@ -166,7 +169,9 @@ bool AdMgr::IsAdLoaded(Model_Ad::AdType adType) const {
     return group != model->adCtrlDict.end() && group->second.TryGetReadyAd(ready);
 }
 
-void AdMgr::HandleOnAdStateChanged(const Model_Ad::AdEventInfo& info) { CheckAndInvokeFinishTask(info); }
+void AdMgr::HandleOnAdStateChanged(const Model_Ad::AdEventInfo& info) {
+    CheckAndInvokeFinishTask(info);
+}
 
 void AdMgr::CheckAndInvokeFinishTask(const Model_Ad::AdEventInfo& info) {
     std::optional<Model_Ad::AdFinishTask>& task = Model_Ad::Instance()->finishTask;

@@ -16,7 +16,8 @@ class AdMgr : public SceneSingleton<AdMgr> {
 public:
     // Shows an ad of the type; `onAdShowFinished` runs only after the player has earned the
     // reward, and never when no ad could be shown.
-    void ShowAd(Model_Ad::AdType adType, const std::string& placement, std::function<void()> onAdShowFinished);
+    void ShowAd(Model_Ad::AdType adType, const std::string& placement,
+                std::function<void()> onAdShowFinished);
     // Whether an ad of the type is ready to show now; the group's search moves to the ready unit.
     bool IsAdLoaded(Model_Ad::AdType adType) const;
 

@@ -20,7 +20,8 @@ std::string Base_AdCtrl::GetLoadTimeStr(CustomDateTime::DateTime start) {
 }
 
 void Base_AdCtrl::SendAdStateChanged(Model_Ad::AdEvent event, Model_Ad::AdResult result,
-                                     const std::string& eventPlacement, const std::string& eventNetwork) const {
+                                     const std::string& eventPlacement,
+                                     const std::string& eventNetwork) const {
     Model_Ad::AdEventInfo info;
     info.AdBaseInfo = adBaseInfo;
     info.IsReplaced = IsReplaced;
@@ -33,13 +34,15 @@ void Base_AdCtrl::SendAdStateChanged(Model_Ad::AdEvent event, Model_Ad::AdResult
 
 void Base_AdCtrl::HandleOnAdLoaded() {
     RetryTimes = 0;
-    SendAdStateChanged(Model_Ad::AdEvent::LOAD, Model_Ad::AdResult::SUCCESS, GetLoadTimeStr(requestTime), network);
+    SendAdStateChanged(Model_Ad::AdEvent::LOAD, Model_Ad::AdResult::SUCCESS, GetLoadTimeStr(requestTime),
+                       network);
 }
 
 void Base_AdCtrl::HandleOnAdFailedToLoad() {
     Revenue = 0;
     IsLoadFailed = true;
-    SendAdStateChanged(Model_Ad::AdEvent::LOAD, Model_Ad::AdResult::FAIL, GetLoadTimeStr(requestTime), "none");
+    SendAdStateChanged(Model_Ad::AdEvent::LOAD, Model_Ad::AdResult::FAIL, GetLoadTimeStr(requestTime),
+                       "none");
 }
 
 void Base_AdCtrl::HandleOnAdShow() {

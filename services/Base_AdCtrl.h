@@ -58,10 +58,12 @@ public:
     // The seconds from `requestTime` to now, rounded up, in decimal digits ("3").
     static std::string GetLoadTimeStr(CustomDateTime::DateTime requestTime);
     bool IsAdBaseInfoValid() const { return adBaseInfo.has_value() && !adBaseInfo->SlotId.empty(); }
-    bool IsAdUnitIDMatch(const std::string& id) const { return IsAdBaseInfoValid() && adBaseInfo->SlotId == id; }
+    bool IsAdUnitIDMatch(const std::string& id) const {
+        return IsAdBaseInfoValid() && adBaseInfo->SlotId == id;
+    }
 
 protected:
     // ON_ADS_STATE_CHANGED for this unit.
-    void SendAdStateChanged(Model_Ad::AdEvent event, Model_Ad::AdResult result, const std::string& eventPlacement,
-                            const std::string& eventNetwork) const;
+    void SendAdStateChanged(Model_Ad::AdEvent event, Model_Ad::AdResult result,
+                            const std::string& eventPlacement, const std::string& eventNetwork) const;
 };

@@ -7,7 +7,8 @@
 #include "engine/core/Time.h"
 #include "framework/Model_UI.h"
 
-void Controller_HouseAd::Init(Model_HouseAd::Feature shown, float seconds, IHouseAdPresenter::Callbacks given) {
+void Controller_HouseAd::Init(Model_HouseAd::Feature shown, float seconds,
+                              IHouseAdPresenter::Callbacks given) {
     feature = shown;
     countdownSeconds = seconds > 0 ? seconds : 0;
     secondsLeft = countdownSeconds;

@@ -12,7 +12,8 @@ bool HouseAdPresenter::Present(const std::string& placement, float countdownSeco
     if (IsCardShown() || Scene::Active() == nullptr) {
         return false;
     }
-    const std::shared_ptr<ObjectTemplate> card = ResMgr::Instance()->GetAssetCache<ObjectTemplate>(Model_HouseAd::PATH);
+    const std::shared_ptr<ObjectTemplate> card =
+        ResMgr::Instance()->GetAssetCache<ObjectTemplate>(Model_HouseAd::PATH);
     GameObject* root = card != nullptr ? card->Instantiate(nullptr) : nullptr;
     if (root == nullptr) {
         Log::Error("The house ad card cannot be shown: its template is missing");
@@ -22,7 +23,7 @@ bool HouseAdPresenter::Present(const std::string& placement, float countdownSeco
     root->DontDestroyOnLoad();
     Log::Info("House ad for " + placement);
     root->AddComponent<Controller_HouseAd>()->Init(Model_HouseAd::Instance()->NextFeature(), countdownSeconds,
-                                                  std::move(callbacks));
+                                                   std::move(callbacks));
     return true;
 }
 

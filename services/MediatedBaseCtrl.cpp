@@ -11,8 +11,12 @@ void MediatedBaseCtrl::RegisterListeners() {
     }
     IAdMediationService::RewardedListeners listeners;
     listeners.onLoaded = [this](const std::string& id, const AdInfo& info) { OnAdLoadedEvent(id, info); };
-    listeners.onLoadFailed = [this](const std::string& id, const ErrorInfo& error) { OnAdLoadFailedEvent(id, error); };
-    listeners.onDisplayed = [this](const std::string& id, const AdInfo& info) { OnAdDisplayedEvent(id, info); };
+    listeners.onLoadFailed = [this](const std::string& id, const ErrorInfo& error) {
+        OnAdLoadFailedEvent(id, error);
+    };
+    listeners.onDisplayed = [this](const std::string& id, const AdInfo& info) {
+        OnAdDisplayedEvent(id, info);
+    };
     listeners.onDisplayFailed = [this](const std::string& id, const ErrorInfo& error, const AdInfo& info) {
         OnAdDisplayFailedEvent(id, error, info);
     };
@@ -22,7 +26,9 @@ void MediatedBaseCtrl::RegisterListeners() {
     listeners.onRewardReceived = [this](const std::string& id, const AdInfo& info) {
         OnAdReceivedRewardEvent(id, info);
     };
-    listeners.onRevenuePaid = [this](const std::string& id, const AdInfo& info) { OnAdRevenuePaidEvent(id, info); };
+    listeners.onRevenuePaid = [this](const std::string& id, const AdInfo& info) {
+        OnAdRevenuePaidEvent(id, info);
+    };
     registeredService = AdMediationService::DefaultInstance();
     listenerId = registeredService->AddRewardedListeners(std::move(listeners));
     IsInited = true;

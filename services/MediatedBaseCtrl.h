@@ -16,7 +16,8 @@ public:
     void OnAdLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
     void OnAdLoadFailedEvent(const std::string& adUnitId, const ErrorInfo& errorInfo);
     void OnAdDisplayedEvent(const std::string& adUnitId, const AdInfo& adInfo);
-    void OnAdDisplayFailedEvent(const std::string& adUnitId, const ErrorInfo& errorInfo, const AdInfo& adInfo);
+    void OnAdDisplayFailedEvent(const std::string& adUnitId, const ErrorInfo& errorInfo,
+                                const AdInfo& adInfo);
     void OnAdOpenedEvent(const std::string& adUnitId, const AdInfo& adInfo);
     void OnAdHiddenEvent(const std::string& adUnitId, const AdInfo& adInfo);
     void OnAdClickedEvent(const std::string& adUnitId, const AdInfo& adInfo);

@@ -18,7 +18,8 @@ void MediatedRewardedCtrl::Request() {
 }
 
 bool MediatedRewardedCtrl::CanShow() {
-    return IsAdBaseInfoValid() && AdMediationService::DefaultInstance()->IsRewardedAdReady(adBaseInfo->SlotId);
+    return IsAdBaseInfoValid() &&
+           AdMediationService::DefaultInstance()->IsRewardedAdReady(adBaseInfo->SlotId);
 }
 
 void MediatedRewardedCtrl::Show(const std::string& showPlacement) {

@@ -13,23 +13,34 @@ std::shared_ptr<Base_AdCtrl> MakeAdCtrl() {
 
 const char* TypeName(Model_Ad::AdType type) {
     switch (type) {
-        case Model_Ad::AdType::NONE: return "NONE";
-        case Model_Ad::AdType::REWARDED: return "REWARDED";
+        case Model_Ad::AdType::NONE:
+            return "NONE";
+        case Model_Ad::AdType::REWARDED:
+            return "REWARDED";
     }
     return "?";
 }
 
 const char* EventName(Model_Ad::AdEvent event) {
     switch (event) {
-        case Model_Ad::AdEvent::INIT: return "INIT";
-        case Model_Ad::AdEvent::LOAD: return "LOAD";
-        case Model_Ad::AdEvent::SHOW: return "SHOW";
-        case Model_Ad::AdEvent::CLICK: return "CLICK";
-        case Model_Ad::AdEvent::OPEN: return "OPEN";
-        case Model_Ad::AdEvent::CLOSED: return "CLOSED";
-        case Model_Ad::AdEvent::EARN: return "EARN";
-        case Model_Ad::AdEvent::REGIST: return "REGIST";
-        case Model_Ad::AdEvent::PAID: return "PAID";
+        case Model_Ad::AdEvent::INIT:
+            return "INIT";
+        case Model_Ad::AdEvent::LOAD:
+            return "LOAD";
+        case Model_Ad::AdEvent::SHOW:
+            return "SHOW";
+        case Model_Ad::AdEvent::CLICK:
+            return "CLICK";
+        case Model_Ad::AdEvent::OPEN:
+            return "OPEN";
+        case Model_Ad::AdEvent::CLOSED:
+            return "CLOSED";
+        case Model_Ad::AdEvent::EARN:
+            return "EARN";
+        case Model_Ad::AdEvent::REGIST:
+            return "REGIST";
+        case Model_Ad::AdEvent::PAID:
+            return "PAID";
     }
     return "?";
 }
@@ -47,7 +58,8 @@ const std::vector<Model_Ad::AdConfig> Model_Ad::AD_CONFIGS = {
 
 std::string Model_Ad::AdEventInfo::TraceText() const {
     return std::string(TypeName(TypeOf(AdBaseInfo))) + " " + EventName(AdEvent) + " " +
-           (AdResult == Model_Ad::AdResult::SUCCESS ? "SUCCESS" : "FAIL") + " \"" + Placement + "\" " + Network;
+           (AdResult == Model_Ad::AdResult::SUCCESS ? "SUCCESS" : "FAIL") + " \"" + Placement + "\" " +
+           Network;
 }
 
 std::string Model_Ad::AdPaidInfo::TraceText() const {

@@ -21,7 +21,17 @@ public:
     enum class AdType { NONE = 0, REWARDED = 3 };
     // NATIVE_NETWORK and AUDIO_AD are reserved.
     enum class AdPlatform { NONE = 0, MEDIATION = 1, NATIVE_NETWORK = 2, AUDIO_AD = 3 };
-    enum class AdEvent { INIT = 0, LOAD = 1, SHOW = 2, CLICK = 3, OPEN = 4, CLOSED = 5, EARN = 6, REGIST = 7, PAID = 8 };
+    enum class AdEvent {
+        INIT = 0,
+        LOAD = 1,
+        SHOW = 2,
+        CLICK = 3,
+        OPEN = 4,
+        CLOSED = 5,
+        EARN = 6,
+        REGIST = 7,
+        PAID = 8
+    };
     enum class AdResult { FAIL = 0, SUCCESS = 1 };
 
     struct AdBaseInfo {

@@ -54,9 +54,15 @@ void UICtrl_HouseAd::ShowFeature(Model_HouseAd::Feature feature) {
     }
     SetTextLocalizationContent(TextAt(CONTINUE_PATH + "/TEXT_Name"), ContentType::BTN_CONTINUE);
     switch (feature) {
-        case Model_HouseAd::Feature::THEME: ShowTheme(); return;
-        case Model_HouseAd::Feature::TROPHIES: ShowTrophies(); return;
-        case Model_HouseAd::Feature::SEASON: ShowSeason(); return;
+        case Model_HouseAd::Feature::THEME:
+            ShowTheme();
+            return;
+        case Model_HouseAd::Feature::TROPHIES:
+            ShowTrophies();
+            return;
+        case Model_HouseAd::Feature::SEASON:
+            ShowSeason();
+            return;
     }
 }
 
@@ -65,7 +71,8 @@ void UICtrl_HouseAd::ShowTheme() {
     const std::vector<int>& owned = DataMgr::Instance()->ContentThemeUnlockedList();
     const auto condition = ProgressionRules::THEME_UNLOCK_CONDITION_DICT.find(theme);
     Text* caption = TextAt(CAPTION_PATH);
-    if (ProgressionRules::IsOwnedTheme(owned, theme) || condition == ProgressionRules::THEME_UNLOCK_CONDITION_DICT.end()) {
+    if (ProgressionRules::IsOwnedTheme(owned, theme) ||
+        condition == ProgressionRules::THEME_UNLOCK_CONDITION_DICT.end()) {
         SetTextLocalizationContent(TextAt(TITLE_PATH), ContentType::TITLE_THEME);
         SetTextLocalizationContent(caption, ContentType::TIP_THEME_CARD_OWNED);
     } else {
@@ -82,20 +89,23 @@ void UICtrl_HouseAd::ShowTheme() {
     }
     using ColorType = Model_MapInfo::ColorType;
     const Model_MapInfo::ContainerMap samples[] = {
-        {Model_HouseAd::SAMPLE_TUBE_CAPACITY, {ColorType::TYPE_6, ColorType::TYPE_3, ColorType::TYPE_4, ColorType::TYPE_1}},
-        {Model_HouseAd::SAMPLE_TUBE_CAPACITY, {ColorType::TYPE_5, ColorType::TYPE_2, ColorType::TYPE_8, ColorType::TYPE_6}},
+        {Model_HouseAd::SAMPLE_TUBE_CAPACITY,
+         {ColorType::TYPE_6, ColorType::TYPE_3, ColorType::TYPE_4, ColorType::TYPE_1}},
+        {Model_HouseAd::SAMPLE_TUBE_CAPACITY,
+         {ColorType::TYPE_5, ColorType::TYPE_2, ColorType::TYPE_8, ColorType::TYPE_6}},
         {Model_HouseAd::SAMPLE_TUBE_CAPACITY, {ColorType::TYPE_4, ColorType::TYPE_1, ColorType::TYPE_3}},
     };
     const int count = static_cast<int>(std::size(samples));
     for (int i = 0; i < count; ++i) {
         Controller_Container* container = nullptr;
         UICtrl_Container* view = nullptr;
-        ObjectPoolMgr::Instance()->GetObjWithComponent(Model_Container::PATH, Model_Container::NAME, parent, container,
-                                                       view);
+        ObjectPoolMgr::Instance()->GetObjWithComponent(Model_Container::PATH, Model_Container::NAME, parent,
+                                                       container, view);
         if (container == nullptr) {
             return;
         }
-        const float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * Model_HouseAd::SAMPLE_TUBE_PITCH;
+        const float x =
+            (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * Model_HouseAd::SAMPLE_TUBE_PITCH;
         container->Init({x, 0, 0}, samples[i], theme, false, 0);
         // Standing in the card, not in a level: full size, above the card, untappable, still.
         container->SetLocalScale(1.0f);
@@ -109,8 +119,10 @@ void UICtrl_HouseAd::ShowTheme() {
 
 void UICtrl_HouseAd::ShowTrophies() {
     SetTextLocalizationContent(TextAt(TITLE_PATH), ContentType::TITLE_TROPHY_ROOM);
-    SetTextLocalizationContent(TextAt(FEATURE_PATH + "/Trophies/TEXT_Challenge"), ContentType::TITLE_MODE_CHALLENGE);
-    SetTextLocalizationContent(TextAt(FEATURE_PATH + "/Trophies/TEXT_Classic"), ContentType::TITLE_MODE_CLASSIC);
+    SetTextLocalizationContent(TextAt(FEATURE_PATH + "/Trophies/TEXT_Challenge"),
+                               ContentType::TITLE_MODE_CHALLENGE);
+    SetTextLocalizationContent(TextAt(FEATURE_PATH + "/Trophies/TEXT_Classic"),
+                               ContentType::TITLE_MODE_CLASSIC);
     if (Text* caption = TextAt(CAPTION_PATH)) {
         caption->SetText("");
     }
@@ -119,14 +131,16 @@ void UICtrl_HouseAd::ShowTrophies() {
 void UICtrl_HouseAd::ShowSeason() {
     DataMgr* data = DataMgr::Instance();
     const int max = ProgressionRules::CHALLENGE_MAX_LEVEL;
-    const int done = data->IsChallengeLevelAllClear() ? max : std::clamp(data->ChallengeCurrentLevel() - 1, 0, max);
+    const int done =
+        data->IsChallengeLevelAllClear() ? max : std::clamp(data->ChallengeCurrentLevel() - 1, 0, max);
     SetTextLocalizationContent(TextAt(TITLE_PATH), ContentType::TITLE_MODE_CHALLENGE);
     SetTextLocalizationContent(TextAt(CAPTION_PATH), ContentType::TIP_THEME_CARD_UNLOCK_CONDITION_2,
                                {std::to_string(max)});
     if (Text* level = TextAt(FEATURE_PATH + "/Season/IMG_Card/TEXT_Level")) {
         level->SetText(std::to_string(done) + "/" + std::to_string(max));
     }
-    SetFillWidth(FEATURE_PATH + "/Season/IMG_Card/IMG_Track", static_cast<float>(done) / static_cast<float>(max));
+    SetFillWidth(FEATURE_PATH + "/Season/IMG_Card/IMG_Track",
+                 static_cast<float>(done) / static_cast<float>(max));
 }
 
 void UICtrl_HouseAd::SetFillWidth(const std::string& trackPath, float progress) {

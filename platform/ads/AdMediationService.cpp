@@ -30,7 +30,8 @@ IAdMediationService* AdMediationService::DefaultInstance() {
     if (!service) {
         const DeploymentSettings settings = DeploymentSettings::Load();
         if (settings.GetString(SERVICE) == SERVICE_LOCAL) {
-            LocalAdMediationService::Options options = LocalAdMediationService::Options::FromSettings(settings);
+            LocalAdMediationService::Options options =
+                LocalAdMediationService::Options::FromSettings(settings);
             options.presenter = Presenter();
             service = std::make_shared<LocalAdMediationService>(std::move(options));
         } else {
@@ -53,4 +54,6 @@ void AdMediationService::SetHouseAdPresenter(std::shared_ptr<IHouseAdPresenter> 
     Presenter() = std::move(presenter);
 }
 
-std::string AdMediationService::MediationKey() { return DeploymentSettings::Load().GetString(MEDIATION_KEY); }
+std::string AdMediationService::MediationKey() {
+    return DeploymentSettings::Load().GetString(MEDIATION_KEY);
+}

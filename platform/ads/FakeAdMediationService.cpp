@@ -19,9 +19,15 @@ void FakeAdMediationService::LoadRewardedAd(const std::string& unitId) {
     loads.push_back(unitId);
     const auto own = unitLoadAnswers.find(unitId);
     switch (own != unitLoadAnswers.end() ? own->second : loadAnswer) {
-        case LoadAnswer::SUCCEED: SendLater(Event::LOADED, unitId, ""); return;
-        case LoadAnswer::FAIL: SendLater(Event::LOAD_FAILED, unitId, ""); return;
-        case LoadAnswer::HOLD: heldLoads.push_back(unitId); return;
+        case LoadAnswer::SUCCEED:
+            SendLater(Event::LOADED, unitId, "");
+            return;
+        case LoadAnswer::FAIL:
+            SendLater(Event::LOAD_FAILED, unitId, "");
+            return;
+        case LoadAnswer::HOLD:
+            heldLoads.push_back(unitId);
+            return;
     }
 }
 
@@ -81,23 +87,37 @@ void FakeAdMediationService::Send(Event event, const std::string& unitId, const 
             }
         };
         switch (event) {
-            case Event::LOADED: call(listeners.onLoaded); return;
+            case Event::LOADED:
+                call(listeners.onLoaded);
+                return;
             case Event::LOAD_FAILED:
                 if (listeners.onLoadFailed) {
                     listeners.onLoadFailed(unitId, error);
                 }
                 return;
-            case Event::DISPLAYED: call(listeners.onDisplayed); return;
+            case Event::DISPLAYED:
+                call(listeners.onDisplayed);
+                return;
             case Event::DISPLAY_FAILED:
                 if (listeners.onDisplayFailed) {
                     listeners.onDisplayFailed(unitId, error, info);
                 }
                 return;
-            case Event::OPENED: call(listeners.onOpened); return;
-            case Event::HIDDEN: call(listeners.onHidden); return;
-            case Event::CLICKED: call(listeners.onClicked); return;
-            case Event::REWARD_RECEIVED: call(listeners.onRewardReceived); return;
-            case Event::REVENUE_PAID: call(listeners.onRevenuePaid); return;
+            case Event::OPENED:
+                call(listeners.onOpened);
+                return;
+            case Event::HIDDEN:
+                call(listeners.onHidden);
+                return;
+            case Event::CLICKED:
+                call(listeners.onClicked);
+                return;
+            case Event::REWARD_RECEIVED:
+                call(listeners.onRewardReceived);
+                return;
+            case Event::REVENUE_PAID:
+                call(listeners.onRevenuePaid);
+                return;
         }
     });
 }

@@ -26,7 +26,15 @@ public:
     // (displayed, hidden) or not shown at all (display failed).
     enum class ShowAnswer { EARN, CLOSE, FAIL };
     enum class Event {
-        LOADED, LOAD_FAILED, DISPLAYED, DISPLAY_FAILED, OPENED, HIDDEN, CLICKED, REWARD_RECEIVED, REVENUE_PAID
+        LOADED,
+        LOAD_FAILED,
+        DISPLAYED,
+        DISPLAY_FAILED,
+        OPENED,
+        HIDDEN,
+        CLICKED,
+        REWARD_RECEIVED,
+        REVENUE_PAID
     };
 
     void SetLoadAnswer(LoadAnswer answer) { loadAnswer = answer; }
@@ -42,7 +50,9 @@ public:
     // Sends one event for the unit through the queue; LOADED also makes its ad ready.
     void Emit(Event event, const std::string& unitId, const std::string& placement = "");
 
-    ListenerId AddRewardedListeners(RewardedListeners listeners) override { return listenerSet.Add(std::move(listeners)); }
+    ListenerId AddRewardedListeners(RewardedListeners listeners) override {
+        return listenerSet.Add(std::move(listeners));
+    }
     void RemoveRewardedListeners(ListenerId id) override { listenerSet.Remove(id); }
     void SetHasUserConsent(bool consent) override { hasUserConsent = consent; }
     void SetDoNotSell(bool value) override { doNotSell = value; }

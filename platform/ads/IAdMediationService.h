@@ -26,7 +26,8 @@ public:
         std::function<void(const std::string& unitId, const AdInfo& info)> onLoaded;
         std::function<void(const std::string& unitId, const ErrorInfo& error)> onLoadFailed;
         std::function<void(const std::string& unitId, const AdInfo& info)> onDisplayed;
-        std::function<void(const std::string& unitId, const ErrorInfo& error, const AdInfo& info)> onDisplayFailed;
+        std::function<void(const std::string& unitId, const ErrorInfo& error, const AdInfo& info)>
+            onDisplayFailed;
         std::function<void(const std::string& unitId, const AdInfo& info)> onOpened;
         std::function<void(const std::string& unitId, const AdInfo& info)> onHidden;
         std::function<void(const std::string& unitId, const AdInfo& info)> onClicked;

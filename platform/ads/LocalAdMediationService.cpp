@@ -48,7 +48,8 @@ bool FlagSetting(const std::map<std::string, std::string>& table, const std::str
 
 }  // namespace
 
-LocalAdMediationService::Options LocalAdMediationService::Options::FromSettings(const DeploymentSettings& settings) {
+LocalAdMediationService::Options LocalAdMediationService::Options::FromSettings(
+    const DeploymentSettings& settings) {
     const std::map<std::string, std::string> table = settings.GetTable(SETTINGS_TABLE);
     Options options;
     options.loadSeconds = static_cast<float>(NumberSetting(table, "loadSeconds", 0, 60, options.loadSeconds));
@@ -176,8 +177,8 @@ void LocalAdMediationService::TellLater(Tell tell) {
     });
 }
 
-void LocalAdMediationService::TellDisplayFailed(const std::string& unitId, const std::string& placement, int code,
-                                                const std::string& message) {
+void LocalAdMediationService::TellDisplayFailed(const std::string& unitId, const std::string& placement,
+                                                int code, const std::string& message) {
     const AdInfo info = InfoFor(placement);
     TellLater([unitId, info, code, message](const RewardedListeners& listeners) {
         if (listeners.onDisplayFailed) {
@@ -223,7 +224,8 @@ void LocalAdMediationService::AnswerLoad(const std::string& unitId) {
     if (options.failLoads) {
         listenerSet.TellEach([&unitId](const RewardedListeners& listeners) {
             if (listeners.onLoadFailed) {
-                listeners.onLoadFailed(unitId, {ERROR_LOADS_SET_TO_FAIL, "house ads are set to fail their loads"});
+                listeners.onLoadFailed(unitId,
+                                       {ERROR_LOADS_SET_TO_FAIL, "house ads are set to fail their loads"});
             }
         });
         return;

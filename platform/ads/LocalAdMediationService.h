@@ -50,7 +50,9 @@ public:
     LocalAdMediationService(const LocalAdMediationService&) = delete;
     LocalAdMediationService& operator=(const LocalAdMediationService&) = delete;
 
-    ListenerId AddRewardedListeners(RewardedListeners listeners) override { return listenerSet.Add(std::move(listeners)); }
+    ListenerId AddRewardedListeners(RewardedListeners listeners) override {
+        return listenerSet.Add(std::move(listeners));
+    }
     void RemoveRewardedListeners(ListenerId id) override { listenerSet.Remove(id); }
     void SetHasUserConsent(bool consent) override { hasUserConsent = consent; }
     void SetDoNotSell(bool value) override { doNotSell = value; }

@@ -9,7 +9,9 @@ RewardedListenerSet::ListenerId RewardedListenerSet::Add(Listeners listeners) {
     return id;
 }
 
-void RewardedListenerSet::Remove(ListenerId id) { entries.erase(id); }
+void RewardedListenerSet::Remove(ListenerId id) {
+    entries.erase(id);
+}
 
 void RewardedListenerSet::TellEach(const std::function<void(const Listeners&)>& tell) const {
     std::vector<ListenerId> ids;

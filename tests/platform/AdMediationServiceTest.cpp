@@ -181,8 +181,8 @@ TEST_F(LocalAdServiceTest, AShownAdIsTheCardsCountdownRewardAndCloseHandedOnALat
     presenter->callbacks.onClosed();
     EXPECT_EQ(heard.size(), 1u) << "the card's callbacks are handed on later";
     Frame();
-    EXPECT_EQ(heard, std::vector<std::string>({"displayed u1", "displayFailed u1", "clicked u1", "reward u1",
-                                               "hidden u1"}));
+    EXPECT_EQ(heard, std::vector<std::string>(
+                         {"displayed u1", "displayFailed u1", "clicked u1", "reward u1", "hidden u1"}));
     EXPECT_FALSE(service->IsShowing());
 }
 
@@ -229,7 +229,8 @@ TEST_F(LocalAdServiceTest, WithoutAKeyTheServiceNeverStartsAndItsLoadsFail) {
     bare.Initialize("", [&started] { started = true; });
     std::vector<std::string> failures;
     IAdMediationService::RewardedListeners listeners;
-    listeners.onLoadFailed = [&failures](const std::string& unit, const IAdMediationService::ErrorInfo& error) {
+    listeners.onLoadFailed = [&failures](const std::string& unit,
+                                         const IAdMediationService::ErrorInfo& error) {
         failures.push_back(unit + " " + std::to_string(error.code));
     };
     bare.AddRewardedListeners(std::move(listeners));
@@ -237,7 +238,8 @@ TEST_F(LocalAdServiceTest, WithoutAKeyTheServiceNeverStartsAndItsLoadsFail) {
     Frames(5);
     EXPECT_FALSE(started);
     EXPECT_TRUE(Logged("mediation key"));
-    EXPECT_EQ(failures, std::vector<std::string>({"u1 " + std::to_string(LocalAdMediationService::ERROR_NOT_INITIALIZED)}));
+    EXPECT_EQ(failures, std::vector<std::string>(
+                            {"u1 " + std::to_string(LocalAdMediationService::ERROR_NOT_INITIALIZED)}));
 }
 
 TEST_F(LocalAdServiceTest, AnswersPostedBeforeTheServiceWentDoNothing) {

@@ -69,7 +69,8 @@ std::vector<double> RetryGaps(FakeAdMediationService& service, const std::string
     };
     while (static_cast<int>(gaps.size()) < retries) {
         Engine::Instance()->Step();
-        const std::shared_ptr<Base_AdCtrl>& ctrl = Model_Ad::Instance()->adCtrlDict[Model_Ad::AdType::REWARDED].AdCtrls[0];
+        const std::shared_ptr<Base_AdCtrl>& ctrl =
+            Model_Ad::Instance()->adCtrlDict[Model_Ad::AdType::REWARDED].AdCtrls[0];
         if (loadsOfUnit() > seen) {
             seen = loadsOfUnit();
             if (sinceFailure >= 0) {
@@ -84,7 +85,8 @@ std::vector<double> RetryGaps(FakeAdMediationService& service, const std::string
     return gaps;
 }
 
-TEST_F(AdTest, AFailingUnitRetriesAfterTwoTwoFourEightSixteenThirtyTwoThenSixtyFourSecondsUntilALoadSucceeds) {
+TEST_F(AdTest,
+       AFailingUnitRetriesAfterTwoTwoFourEightSixteenThirtyTwoThenSixtyFourSecondsUntilALoadSucceeds) {
     service->SetLoadAnswer(UNIT_1, LoadAnswer::FAIL);
     service->SetLoadAnswer(UNIT_2, LoadAnswer::HOLD);
     StartGame();
