@@ -157,11 +157,6 @@ ScriptRunner::ScriptRunner(Engine& runEngine, std::ostream& output) : engine(run
         }
         return true;
     });
-    // Rewarded ads are not part of this build yet: a script that relies on them stops clearly.
-    AddCommand("ad", [](const std::vector<std::string>&, std::string& error) {
-        error = "ad: this build has no rewarded ads to script";
-        return false;
-    });
     AddCommand("quit", [this](const std::vector<std::string>& args, std::string& error) {
         if (!args.empty()) {
             error = "quit takes no arguments";

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameWindow.h"
 #include "app/LevelShortcut.h"
+#include "app/ScriptAdCommands.h"
 #include "app/ScriptPuzzleCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptScreenCommands.h"
@@ -142,19 +144,26 @@ int main(int argc, char** argv) {
     }
     int exitCode = 0;
     if (line->script) {
-        ScriptRunner runner(engine, std::cout);
-        ScriptPuzzleCommands::Install(runner);
-        ScriptScreenCommands::Install(runner);
-        if (*line->script == "-") {
-            exitCode = runner.Run(std::cin, "stdin");
+        // The whole script is read first: whether it scripts ads decides which ad service the
+        // first frame starts.
+        const bool fromStdin = *line->script == "-";
+        std::ostringstream text;
+        if (fromStdin) {
+            text << std::cin.rdbuf();
         } else {
             std::ifstream file(*line->script);
             if (!file) {
                 std::cerr << "pourlume: cannot read the script " << *line->script << "\n";
                 return 2;
             }
-            exitCode = runner.Run(file, *line->script);
+            text << file.rdbuf();
         }
+        ScriptRunner runner(engine, std::cout);
+        ScriptPuzzleCommands::Install(runner);
+        ScriptScreenCommands::Install(runner);
+        ScriptAdCommands::Install(runner, text.str());
+        std::istringstream script(text.str());
+        exitCode = runner.Run(script, fromStdin ? "stdin" : *line->script);
         std::cout << std::flush;
     } else if (line->frames) {
         engine.StepFrames(*line->frames);

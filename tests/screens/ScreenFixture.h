@@ -16,6 +16,8 @@
 #include "framework/MsgMgr.h"
 #include "game/GameLaunch.h"
 #include "game/Model_RemoteConfig.h"
+#include "platform/ads/AdMediationService.h"
+#include "platform/ads/FakeAdMediationService.h"
 #include "platform/remoteconfig/RemoteConfigService.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempDir.h"
@@ -34,11 +36,16 @@ protected:
         ResetServices();
         AppPaths::SetDataDir(POURLUME_DEFAULT_DATA_DIR);
         AppPaths::SetUserDir(user.Path());
+        // Rewarded ads come from a scripted service; none is ready unless a test makes `ads` so.
+        ads = std::make_shared<FakeAdMediationService>();
+        ads->SetAdsAvailable(false);
+        AdMediationService::SetDefaultInstance(ads);
         StartingScene::Build();
     }
     // The remote configuration is made anew from the user folder and nothing has been fetched.
     static void ResetServices() {
         RemoteConfigService::SetDefaultInstance(nullptr);
+        AdMediationService::SetDefaultInstance(nullptr);
         MainThreadQueue::Clear();
         Model_RemoteConfig::Instance()->SetIsFetched(false);
     }
@@ -74,6 +81,7 @@ protected:
     };
 
     TempDir user;
+    std::shared_ptr<FakeAdMediationService> ads;
     Engine engine{HeadlessSettings()};
     std::vector<std::unique_ptr<Counter>> counters;
     std::vector<std::unique_ptr<RecorderBase>> recorders;
