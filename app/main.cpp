@@ -27,6 +27,9 @@
 #include "game/DataMgr.h"
 #include "game/GameLaunch.h"
 #include "game/StoredDateTime.h"
+#include "platform/DeploymentSettings.h"
+#include "platform/analytics/AnalyticsSettings.h"
+#include "platform/crash/CrashReporter.h"
 
 namespace {
 
@@ -89,6 +92,9 @@ int main(int argc, char** argv) {
     if (!std::filesystem::exists(AppPaths::DataDir() / "Android")) {
         Log::Error("No game data in " + AppPaths::DataDir().string() + " (the file Android is missing)");
     }
+    // Before anything else can fail; reports of earlier runs are logged (and sent) first.
+    CrashReporter::Install(userDir / CrashReporter::FOLDER_NAME, POURLUME_VERSION,
+                           DeploymentSettings::Load().GetString(AnalyticsSettings::COLLECTOR_URL));
 
     if (line->startTime) {
         const CustomDateTime::DateTime start = StoredDateTime::Parse(*line->startTime);
