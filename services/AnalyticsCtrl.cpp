@@ -94,14 +94,25 @@ void AnalyticsCtrl::LogAdStateChangeEvent(const Model_Ad::AdEventInfo& info) {
     Enqueue([info, level = CurrentLevel(), mode = CurrentModeText()] { SendAdEvent(info, level, mode); });
 }
 
-void AnalyticsCtrl::LogAddContainerPropUseEvent() { LogPropUseEvent(PROP_ADD_CONTAINER); }
-void AnalyticsCtrl::LogPrestepContainerPropUseEvent() { LogPropUseEvent(PROP_PRESTEP); }
-void AnalyticsCtrl::LogRemindContainerPropUseEvent() { LogPropUseEvent(PROP_REMIND); }
-void AnalyticsCtrl::LogLevelSkipEvent() { LogPropUseEvent(PROP_SKIP); }
-void AnalyticsCtrl::LogLevelRestartEvent() { LogPropUseEvent(PROP_RESTART); }
+void AnalyticsCtrl::LogAddContainerPropUseEvent() {
+    LogPropUseEvent(PROP_ADD_CONTAINER);
+}
+void AnalyticsCtrl::LogPrestepContainerPropUseEvent() {
+    LogPropUseEvent(PROP_PRESTEP);
+}
+void AnalyticsCtrl::LogRemindContainerPropUseEvent() {
+    LogPropUseEvent(PROP_REMIND);
+}
+void AnalyticsCtrl::LogLevelSkipEvent() {
+    LogPropUseEvent(PROP_SKIP);
+}
+void AnalyticsCtrl::LogLevelRestartEvent() {
+    LogPropUseEvent(PROP_RESTART);
+}
 
 void AnalyticsCtrl::LogPropUseEvent(const std::string& propType) {
-    Enqueue([mode = CurrentModeText(), level = CurrentLevel(), propType] { SendPropUse(mode, level, propType); });
+    Enqueue(
+        [mode = CurrentModeText(), level = CurrentLevel(), propType] { SendPropUse(mode, level, propType); });
 }
 
 void AnalyticsCtrl::LogGameStartEvent() {
@@ -112,9 +123,13 @@ void AnalyticsCtrl::LogGameEndEvent() {
     Enqueue([mode = CurrentModeText(), level = CurrentLevel()] { SendLevelEnd(mode, level); });
 }
 
-void AnalyticsCtrl::LogGameStartWithoutRC() { Enqueue(&SendGameStartWithoutRemoteConfigFetched); }
+void AnalyticsCtrl::LogGameStartWithoutRC() {
+    Enqueue(&SendGameStartWithoutRemoteConfigFetched);
+}
 
-void AnalyticsCtrl::LogSkipLevelTapNotEnoughMoney() { Enqueue(&SendSkipLevelTapNotEnoughMoney); }
+void AnalyticsCtrl::LogSkipLevelTapNotEnoughMoney() {
+    Enqueue(&SendSkipLevelTapNotEnoughMoney);
+}
 
 // ---- Senders
 
@@ -144,12 +159,17 @@ void AnalyticsCtrl::SendLevelEnd(const std::string& mode, int level) {
 }
 
 void AnalyticsCtrl::SendPropUse(const std::string& mode, int level, const std::string& propType) {
-    Send(Key::propUsed, {{Param::type, propType}, {Param::gameMode, mode}, {Param::currentLevel, std::to_string(level)}});
+    Send(Key::propUsed,
+         {{Param::type, propType}, {Param::gameMode, mode}, {Param::currentLevel, std::to_string(level)}});
 }
 
-void AnalyticsCtrl::SendGameStartWithoutRemoteConfigFetched() { Send(Key::gameWithoutRC); }
+void AnalyticsCtrl::SendGameStartWithoutRemoteConfigFetched() {
+    Send(Key::gameWithoutRC);
+}
 
-void AnalyticsCtrl::SendSkipLevelTapNotEnoughMoney() { Send(Key::skipClickedNotEnoughCoin); }
+void AnalyticsCtrl::SendSkipLevelTapNotEnoughMoney() {
+    Send(Key::skipClickedNotEnoughCoin);
+}
 
 std::string AnalyticsCtrl::GameModeText(Model_Sort::GameMode mode) {
     switch (mode) {

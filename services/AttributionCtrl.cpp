@@ -35,9 +35,9 @@ void OnAttribution(const std::optional<IAttributionService::AttributionRecord>& 
 
 void OnAdvertisingId(const std::string& advertisingId) {
     const std::string& attributionId = AttributionCtrl::AttributionId();
-    AnalyticsService::DefaultInstance()->LogEvent(Model_EventAnalytics::CustomEventKey::userAdId,
-                                                  {{Param::attributionId, attributionId},
-                                                   {Param::customAnalyticsId, advertisingId}});
+    AnalyticsService::DefaultInstance()->LogEvent(
+        Model_EventAnalytics::CustomEventKey::userAdId,
+        {{Param::attributionId, attributionId}, {Param::customAnalyticsId, advertisingId}});
     GameMetricsService::DefaultInstance()->LogCustomEvent(
         Model_EventAnalytics::CustomEventKey::userAdId,
         {{Param::attributionId, attributionId}, {Param::customAnalyticsId, advertisingId}});
@@ -184,7 +184,8 @@ void AttributionCtrl::TrackMilestones(const Model_Attribution::TokenDict& dict, 
     }
 }
 
-void AttributionCtrl::Track(const std::string& token, std::vector<std::pair<std::string, std::string>> callback) {
+void AttributionCtrl::Track(const std::string& token,
+                            std::vector<std::pair<std::string, std::string>> callback) {
     if (token.empty()) {
         return;
     }

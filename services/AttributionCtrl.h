@@ -51,7 +51,8 @@ private:
     static void TrackMilestones(const Model_Attribution::TokenDict& dict, int reported, int reached);
     // An event without a token (none in the settings) would be refused by the service; it is
     // not sent.
-    static void Track(const std::string& token, std::vector<std::pair<std::string, std::string>> callback = {});
+    static void Track(const std::string& token,
+                      std::vector<std::pair<std::string, std::string>> callback = {});
 
     static inline bool isInitialized = false;
     static inline std::string attributionId;

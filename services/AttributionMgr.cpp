@@ -13,7 +13,9 @@ void AttributionMgr::Awake() {
     listening = true;
 }
 
-void AttributionMgr::Start() { StartSyncRoutine(); }
+void AttributionMgr::Start() {
+    StartSyncRoutine();
+}
 
 void AttributionMgr::OnDestroy() {
     if (listening) {
@@ -27,4 +29,6 @@ void AttributionMgr::StartSyncRoutine() {
     syncRoutine = StartRoutine(AttributionCtrl::SyncAttributionAndAnalytics([this] { StopSyncRoutine(); }));
 }
 
-void AttributionMgr::StopSyncRoutine() { StopRoutine(syncRoutine); }
+void AttributionMgr::StopSyncRoutine() {
+    StopRoutine(syncRoutine);
+}

@@ -25,9 +25,8 @@ void CloudMessageCtrl::Init() {
     IPushService* push = PushService::DefaultInstance();
     push->SetTokenReceivedListener(&OnTokenReceived);
     push->SetMessageReceivedListener(&OnMessageReceived);
-    push->RequestPermissionAsync([](IPushService::PermissionOutcome outcome) {
-        LogRequestPermissionTaskCompletion(outcome);
-    });
+    push->RequestPermissionAsync(
+        [](IPushService::PermissionOutcome outcome) { LogRequestPermissionTaskCompletion(outcome); });
 }
 
 void CloudMessageCtrl::RemoveListeners() {

@@ -33,7 +33,8 @@ std::string Lookup(const std::map<std::string, std::string>& table, const std::s
     return found != table.end() ? found->second : std::string();
 }
 
-Model_Attribution::TokenDict Dict(const std::vector<int>& thresholds, const std::map<std::string, std::string>& table) {
+Model_Attribution::TokenDict Dict(const std::vector<int>& thresholds,
+                                  const std::map<std::string, std::string>& table) {
     Model_Attribution::TokenDict dict;
     for (int threshold : thresholds) {
         dict.emplace(threshold, Lookup(table, std::to_string(threshold)));
@@ -52,8 +53,8 @@ const Tokens& Current() {
 
 const std::vector<int>& Model_Attribution::CoinThresholds() {
     static const std::vector<int> thresholds =
-        Steps(Steps(Steps(Steps({50}, 100, 1000, 100), 2000, 10000, 1000), 20000, 100000, 10000), 125000, 1000000,
-              25000);
+        Steps(Steps(Steps(Steps({50}, 100, 1000, 100), 2000, 10000, 1000), 20000, 100000, 10000), 125000,
+              1000000, 25000);
     return thresholds;
 }
 
@@ -62,11 +63,21 @@ const std::vector<int>& Model_Attribution::ClassicLevelThresholds() {
     return thresholds;
 }
 
-const std::string& Model_Attribution::AdShownRvToken() { return Current().adShownRv; }
-const std::string& Model_Attribution::ClassicLevelWinToken() { return Current().classicLevelWin; }
-const std::string& Model_Attribution::ChallengeLevelWinToken() { return Current().challengeLevelWin; }
-const Model_Attribution::TokenDict& Model_Attribution::MaxCoinCollectTokenDict() { return Current().coins; }
-const Model_Attribution::TokenDict& Model_Attribution::MaxClassicLevelTokenDict() { return Current().classicLevels; }
+const std::string& Model_Attribution::AdShownRvToken() {
+    return Current().adShownRv;
+}
+const std::string& Model_Attribution::ClassicLevelWinToken() {
+    return Current().classicLevelWin;
+}
+const std::string& Model_Attribution::ChallengeLevelWinToken() {
+    return Current().challengeLevelWin;
+}
+const Model_Attribution::TokenDict& Model_Attribution::MaxCoinCollectTokenDict() {
+    return Current().coins;
+}
+const Model_Attribution::TokenDict& Model_Attribution::MaxClassicLevelTokenDict() {
+    return Current().classicLevels;
+}
 
 int Model_Attribution::GetIndexOfDict(const TokenDict& dict, int value) {
     int index = 0;
@@ -86,7 +97,7 @@ void Model_Attribution::LoadTokens(const DeploymentSettings& settings) {
     tokens.classicLevelWin = Lookup(events, CLASSIC_LEVEL_WIN_TOKEN_KEY);
     tokens.challengeLevelWin = Lookup(events, CHALLENGE_LEVEL_WIN_TOKEN_KEY);
     tokens.coins = Dict(CoinThresholds(), settings.GetTable(AnalyticsSettings::ATTRIBUTION_COIN_TOKENS));
-    tokens.classicLevels =
-        Dict(ClassicLevelThresholds(), settings.GetTable(AnalyticsSettings::ATTRIBUTION_CLASSIC_LEVEL_TOKENS));
+    tokens.classicLevels = Dict(ClassicLevelThresholds(),
+                                settings.GetTable(AnalyticsSettings::ATTRIBUTION_CLASSIC_LEVEL_TOKENS));
     Loaded() = std::move(tokens);
 }

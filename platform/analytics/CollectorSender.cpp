@@ -39,7 +39,8 @@ CollectorSender::CollectorSender(Options givenOptions) : options(std::move(given
     }
     LoadOutbox();
     if (!pending.empty()) {
-        Log::Info("Analytics collector: " + std::to_string(pending.size()) + " events from an earlier run wait");
+        Log::Info("Analytics collector: " + std::to_string(pending.size()) +
+                  " events from an earlier run wait");
         draining = true;
         MaybeStart();
     }
@@ -160,7 +161,8 @@ void CollectorSender::TrimToCap() {
         it = pending.erase(it);
         ++dropped;
     }
-    Log::Warning("Analytics outbox full: the " + std::to_string(dropped) + " oldest unsent events were dropped");
+    Log::Warning("Analytics outbox full: the " + std::to_string(dropped) +
+                 " oldest unsent events were dropped");
     SaveOutbox();
 }
 
@@ -182,7 +184,8 @@ bool CollectorSender::IsDue(Clock::time_point now) const {
     if (pending.empty() || (retryAt && now < *retryAt)) {
         return false;
     }
-    return draining || pending.size() >= options.batchLines || now - pending.front().added >= options.batchDelay;
+    return draining || pending.size() >= options.batchLines ||
+           now - pending.front().added >= options.batchDelay;
 }
 
 void CollectorSender::MaybeStart() {
@@ -209,19 +212,19 @@ void CollectorSender::Start(std::chrono::milliseconds timeout) {
     }
     flight = next;
     std::weak_ptr<int> token = alive;
-    worker = std::thread([this, token, next, body = BatchBody(lines), address = options.address, timeout,
-                          abortFlag = abort] {
-        next->result = CollectorUpload::Post(address, body, timeout, *abortFlag);
-        next->done.store(true);
-        MainThreadQueue::Post([this, token, next] {
-            if (!token.expired() && flight == next) {
-                Finish(next);
-            }
+    worker = std::thread(
+        [this, token, next, body = BatchBody(lines), address = options.address, timeout, abortFlag = abort] {
+            next->result = CollectorUpload::Post(address, body, timeout, *abortFlag);
+            next->done.store(true);
+            MainThreadQueue::Post([this, token, next] {
+                if (!token.expired() && flight == next) {
+                    Finish(next);
+                }
+            });
         });
-    });
 }
 
-void CollectorSender::Finish(const std::shared_ptr<Flight>& finished) {
+void CollectorSender::Finish(std::shared_ptr<Flight> finished) {
     if (!finished || flight != finished) {
         return;
     }
@@ -231,15 +234,16 @@ void CollectorSender::Finish(const std::shared_ptr<Flight>& finished) {
     }
     const CollectorUpload::Result& result = finished->result;
     const bool accepted = result.kind == Kind::ACCEPTED;
-    const bool refused = (result.kind == Kind::HTTP_ERROR && !IsPassing(result.httpStatus)) ||
-                         result.kind == Kind::TOO_LARGE;
+    const bool refused =
+        (result.kind == Kind::HTTP_ERROR && !IsPassing(result.httpStatus)) || result.kind == Kind::TOO_LARGE;
     if (accepted || refused) {
-        const auto sent = std::count_if(pending.begin(), pending.end(),
-                                        [&](const Line& line) { return line.sequence <= finished->lastSequence; });
+        const auto sent = std::count_if(pending.begin(), pending.end(), [&](const Line& line) {
+            return line.sequence <= finished->lastSequence;
+        });
         std::erase_if(pending, [&](const Line& line) { return line.sequence <= finished->lastSequence; });
         if (refused) {
-            Log::Warning("Analytics collector refused a batch (" + result.error + "); its " + std::to_string(sent) +
-                         " events were dropped");
+            Log::Warning("Analytics collector refused a batch (" + result.error + "); its " +
+                         std::to_string(sent) + " events were dropped");
         }
         SaveOutbox();
         retryAt.reset();
@@ -256,8 +260,8 @@ void CollectorSender::Finish(const std::shared_ptr<Flight>& finished) {
     retryDelay = retryDelay.count() == 0 ? options.firstRetryDelay
                                          : std::min(retryDelay * 2, options.longestRetryDelay);
     retryAt = Clock::now() + retryDelay;
-    Log::Warning("Analytics collector: upload failed (" + result.error + "); " + std::to_string(pending.size()) +
-                 " events wait for a later try");
+    Log::Warning("Analytics collector: upload failed (" + result.error + "); " +
+                 std::to_string(pending.size()) + " events wait for a later try");
 }
 
 void CollectorSender::JoinWorker() {

@@ -79,7 +79,7 @@ private:
     bool IsDue(std::chrono::steady_clock::time_point now) const;
     void MaybeStart();
     void Start(std::chrono::milliseconds timeout);
-    void Finish(const std::shared_ptr<Flight>& finished);
+    void Finish(std::shared_ptr<Flight> finished);
     void JoinWorker();
 
     Options options;

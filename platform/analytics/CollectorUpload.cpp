@@ -111,7 +111,8 @@ bool CollectorUpload::IsAllowedAddress(std::string_view address) {
 }
 
 CollectorUpload::Result CollectorUpload::Post(const std::string& address, const std::string& body,
-                                              std::chrono::milliseconds timeout, const std::atomic<bool>& abort) {
+                                              std::chrono::milliseconds timeout,
+                                              const std::atomic<bool>& abort) {
     Result result;
     if (body.size() > MAX_BODY_BYTES) {
         result.kind = Result::Kind::TOO_LARGE;

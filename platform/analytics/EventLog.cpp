@@ -20,8 +20,8 @@ std::string UtcNow() {
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
     return buffer;
 }
 
@@ -42,7 +42,8 @@ std::shared_ptr<EventLog> EventLog::InUserFolder() {
 EventLog::EventLog(std::filesystem::path folder, std::uintmax_t givenMaxFileBytes)
     : file(folder / FILE_NAME), previousFile(folder / PREVIOUS_FILE_NAME), maxFileBytes(givenMaxFileBytes) {}
 
-std::string EventLog::FormatLine(std::string_view service, std::string_view name, const nlohmann::json& parameters) {
+std::string EventLog::FormatLine(std::string_view service, std::string_view name,
+                                 const nlohmann::json& parameters) {
     // In the order a reader scans a line: when, who, what, with what.
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["time"] = UtcNow();

@@ -10,7 +10,9 @@
 class FakeGameMetricsService final : public IGameMetricsService {
 public:
     void Initialize() override { ++initializeCount; }
-    void LogCustomEvent(const std::string& name, const Fields& fields) override { events.emplace_back(name, fields); }
+    void LogCustomEvent(const std::string& name, const Fields& fields) override {
+        events.emplace_back(name, fields);
+    }
 
     int InitializeCount() const { return initializeCount; }
     const std::vector<std::pair<std::string, Fields>>& Events() const { return events; }

@@ -164,7 +164,8 @@ void WriteReport(const char* what, Where where) {
     out.Decimal(static_cast<long long>(std::time(nullptr) - startTime));
     out.Text(" s\nlast log lines:\n");
     const std::size_t count = logLines.load(std::memory_order_acquire);
-    const std::size_t first = count > CrashReporter::KEPT_LOG_LINES ? count - CrashReporter::KEPT_LOG_LINES : 0;
+    const std::size_t first =
+        count > CrashReporter::KEPT_LOG_LINES ? count - CrashReporter::KEPT_LOG_LINES : 0;
     for (std::size_t i = first; i < count; ++i) {
         const char* line = logRing[i % CrashReporter::KEPT_LOG_LINES];
         std::size_t length = 0;
@@ -285,7 +286,9 @@ bool IsReportName(const std::filesystem::path& file) {
 class ReportSender {
 public:
     ReportSender(std::string address, std::vector<std::filesystem::path> reports)
-        : worker([this, address = std::move(address), reports = std::move(reports)] { Send(address, reports); }) {}
+        : worker([this, address = std::move(address), reports = std::move(reports)] {
+              Send(address, reports);
+          }) {}
     ~ReportSender() {
         abort.store(true);
         worker.join();
@@ -309,13 +312,15 @@ private:
             std::ifstream in(report, std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();
-            const nlohmann::json body = {{"crash_report", {{"file", report.filename().string()}, {"text", text.str()}}}};
+            const nlohmann::json body = {
+                {"crash_report", {{"file", report.filename().string()}, {"text", text.str()}}}};
             const CollectorUpload::Result result = CollectorUpload::Post(
                 address, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                 CollectorUpload::DEFAULT_TIMEOUT, abort);
             using Kind = CollectorUpload::Result::Kind;
             const bool refused = result.kind == Kind::HTTP_ERROR && result.httpStatus >= 400 &&
-                                 result.httpStatus < 500 && result.httpStatus != 408 && result.httpStatus != 429;
+                                 result.httpStatus < 500 && result.httpStatus != 408 &&
+                                 result.httpStatus != 429;
             if (result.kind == Kind::ACCEPTED || refused) {
                 std::filesystem::rename(report, WithExtension(report, CrashReporter::SENT_EXTENSION), error);
                 Log::Info("Crash report " + report.filename().string() +
@@ -386,11 +391,12 @@ void CrashReporter::Install(const std::filesystem::path& folder, const std::stri
     }
 
     startTime = std::time(nullptr);
-    const std::string file =
-        (folder / ("crash-" + LocalStamp(startTime, "%Y%m%d-%H%M%S") + "-" + std::to_string(::getpid()) + NEW_EXTENSION))
-            .string();
-    const std::string head = "Pourlume crash report\nbuild: " + build + "\nprocess: " + std::to_string(::getpid()) +
-                             ", started " + LocalStamp(startTime, "%Y-%m-%d %H:%M:%S") + "\n";
+    const std::string file = (folder / ("crash-" + LocalStamp(startTime, "%Y%m%d-%H%M%S") + "-" +
+                                        std::to_string(::getpid()) + NEW_EXTENSION))
+                                 .string();
+    const std::string head = "Pourlume crash report\nbuild: " + build +
+                             "\nprocess: " + std::to_string(::getpid()) + ", started " +
+                             LocalStamp(startTime, "%Y-%m-%d %H:%M:%S") + "\n";
     if (file.size() >= sizeof reportPath || head.size() >= sizeof reportHead) {
         Log::Warning("Crash reports are off: the user folder's path is too long");
         return;
@@ -414,7 +420,7 @@ void CrashReporter::Install(const std::filesystem::path& folder, const std::stri
     stack.ss_sp = alternateStack;
     stack.ss_size = sizeof alternateStack;
     ::sigaltstack(&stack, nullptr);
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = &OnFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

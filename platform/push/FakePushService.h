@@ -12,7 +12,9 @@ public:
     void ScriptPermission(PermissionOutcome outcome) { permissionOutcome = outcome; }
 
     void SetTokenReceivedListener(TokenListener listener) override { tokenListener = std::move(listener); }
-    void SetMessageReceivedListener(MessageListener listener) override { messageListener = std::move(listener); }
+    void SetMessageReceivedListener(MessageListener listener) override {
+        messageListener = std::move(listener);
+    }
     void RequestPermissionAsync(PermissionCompletion onComplete) override;
 
     // As the service would, on the main thread; nothing happens without a listener.
