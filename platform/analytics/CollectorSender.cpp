@@ -50,6 +50,8 @@ CollectorSender::~CollectorSender() {
     if (!allowed) {
         return;
     }
+    // From here on only this destructor starts an upload.
+    closing = true;
     const auto deadline = Clock::now() + options.exitGrace;
     if (flight) {
         while (!flight->done.load() && Clock::now() < deadline) {
@@ -58,6 +60,7 @@ CollectorSender::~CollectorSender() {
         abort->store(true);
         JoinWorker();
         Finish(flight);
+        abort->store(false);
     }
     // A collector that has just failed is not waited for again.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -66,7 +69,7 @@ CollectorSender::~CollectorSender() {
         JoinWorker();
         Finish(flight);
     }
-    abort->store(true);
+    // The thread of an upload that ended earlier is still to be joined.
     JoinWorker();
 }
 
@@ -189,7 +192,7 @@ bool CollectorSender::IsDue(Clock::time_point now) const {
 }
 
 void CollectorSender::MaybeStart() {
-    if (!flight && IsDue(Clock::now())) {
+    if (!closing && !flight && IsDue(Clock::now())) {
         Start(options.timeout);
     }
 }

@@ -90,6 +90,7 @@ private:
     // Set when lines wait that should go without waiting for the batch to fill: left by an
     // earlier run, or behind a full batch. Cleared when nothing waits.
     bool draining = false;
+    bool closing = false;
     std::optional<std::chrono::steady_clock::time_point> retryAt;
     std::chrono::milliseconds retryDelay{0};
 
