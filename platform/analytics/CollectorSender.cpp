@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 using Kind = CollectorUpload::Result::Kind;
 
 // Statuses that say "later", not "never".
-bool IsPassing(long httpStatus) {
+bool IsTransient(long httpStatus) {
     return httpStatus == 408 || httpStatus == 429 || httpStatus >= 500;
 }
 
@@ -238,7 +238,7 @@ void CollectorSender::Finish(std::shared_ptr<Flight> finished) {
     const CollectorUpload::Result& result = finished->result;
     const bool accepted = result.kind == Kind::ACCEPTED;
     const bool refused =
-        (result.kind == Kind::HTTP_ERROR && !IsPassing(result.httpStatus)) || result.kind == Kind::TOO_LARGE;
+        (result.kind == Kind::HTTP_ERROR && !IsTransient(result.httpStatus)) || result.kind == Kind::TOO_LARGE;
     if (accepted || refused) {
         const auto sent = std::count_if(pending.begin(), pending.end(), [&](const Line& line) {
             return line.sequence <= finished->lastSequence;
