@@ -86,9 +86,9 @@ bool ScriptAdCommands::UsesAdCommands(const std::string& scriptText) {
     return false;
 }
 
-void ScriptAdCommands::Install(ScriptRunner& runner, const std::string& scriptText) {
+void ScriptAdCommands::Install(ScriptRunner& runner, bool scriptedAds) {
     std::shared_ptr<FakeAdMediationService> fake;
-    if (UsesAdCommands(scriptText)) {
+    if (scriptedAds) {
         fake = std::make_shared<FakeAdMediationService>();
         AdMediationService::SetDefaultInstance(fake);
     }

@@ -1,4 +1,5 @@
-// Scripted rewarded ads. A script with any `ad` command runs on a fake mediation service in
+// Scripted rewarded ads. A script file with any `ad` command (and any script read from standard
+// input) runs on a fake mediation service in
 // place of the deployment's, put in place before the first frame so that the ad manager starts
 // on it; its ads load at once, and the commands set how the next ads behave, until another `ad`
 // command says otherwise:
@@ -17,7 +18,8 @@ class ScriptRunner;
 
 class ScriptAdCommands {
 public:
-    static void Install(ScriptRunner& runner, const std::string& scriptText);
+    // With `scriptedAds` the fake serves the ads and the `ad` commands steer it.
+    static void Install(ScriptRunner& runner, bool scriptedAds);
     // Whether a line of the script is an `ad` command.
     static bool UsesAdCommands(const std::string& scriptText);
 };

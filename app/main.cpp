@@ -28,6 +28,9 @@
 #include "game/Game.h"
 #include "game/GameLaunch.h"
 #include "game/StoredDateTime.h"
+#include "platform/DeploymentSettings.h"
+#include "platform/analytics/AnalyticsSettings.h"
+#include "platform/crash/CrashReporter.h"
 #include "screens/debug/Controller_LevelSet.h"
 
 namespace {
@@ -107,6 +110,9 @@ int main(int argc, char** argv) {
     if (!std::filesystem::exists(AppPaths::DataDir() / "Android")) {
         Log::Error("No game data in " + AppPaths::DataDir().string() + " (the file Android is missing)");
     }
+    // Before anything else can fail; reports of earlier runs are logged (and sent) first.
+    CrashReporter::Install(userDir / CrashReporter::FOLDER_NAME, POURLUME_VERSION,
+                           DeploymentSettings::Load().GetString(AnalyticsSettings::COLLECTOR_URL));
 
     if (line->startTime) {
         const CustomDateTime::DateTime start = StoredDateTime::Parse(*line->startTime);
@@ -144,26 +150,31 @@ int main(int argc, char** argv) {
     }
     int exitCode = 0;
     if (line->script) {
-        // The whole script is read first: whether it scripts ads decides which ad service the
-        // first frame starts.
+        // A script file is read first: whether it scripts ads decides which ad service the first
+        // frame starts. Standard input is run as it arrives (a driver may wait on the game's
+        // answers), always with scripted ads.
         const bool fromStdin = *line->script == "-";
-        std::ostringstream text;
-        if (fromStdin) {
-            text << std::cin.rdbuf();
-        } else {
+        std::string text;
+        if (!fromStdin) {
             std::ifstream file(*line->script);
             if (!file) {
                 std::cerr << "pourlume: cannot read the script " << *line->script << "\n";
                 return 2;
             }
-            text << file.rdbuf();
+            std::ostringstream whole;
+            whole << file.rdbuf();
+            text = whole.str();
         }
         ScriptRunner runner(engine, std::cout);
         ScriptPuzzleCommands::Install(runner);
         ScriptScreenCommands::Install(runner);
-        ScriptAdCommands::Install(runner, text.str());
-        std::istringstream script(text.str());
-        exitCode = runner.Run(script, fromStdin ? "stdin" : *line->script);
+        ScriptAdCommands::Install(runner, fromStdin || ScriptAdCommands::UsesAdCommands(text));
+        if (fromStdin) {
+            exitCode = runner.Run(std::cin, "stdin");
+        } else {
+            std::istringstream script(text);
+            exitCode = runner.Run(script, *line->script);
+        }
         std::cout << std::flush;
     } else if (line->frames) {
         engine.StepFrames(*line->frames);

@@ -48,7 +48,7 @@ TEST(ShippedDeploymentSettings, NameTheStorePageAndTheApplication) {
               "https://play.google.com/store/apps/details?id=com.tidewell.pourlume");
 }
 
-class LocalServicesTest : public ::testing::Test {
+class ShareAndStorePageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetStderrEnabled(false);
@@ -67,19 +67,19 @@ protected:
     Log::Sink previousSink;
 };
 
-TEST_F(LocalServicesTest, AHeadlessRunOpensNoStorePageAndLogsTheLink) {
+TEST_F(ShareAndStorePageTest, AHeadlessRunOpensNoStorePageAndLogsTheLink) {
     Engine engine(HeadlessSettings());
     LocalStorePageService("https://store.example/details")
         .JumpMarketShop("com.example.game", "com.store.app");
     EXPECT_TRUE(Logged("not opened in a headless run: https://store.example/details?id=com.example.game"));
 }
 
-TEST_F(LocalServicesTest, WithoutAStoreAddressNothingIsOpened) {
+TEST_F(ShareAndStorePageTest, WithoutAStoreAddressNothingIsOpened) {
     LocalStorePageService("").JumpMarketShop("com.example.game", "com.store.app");
     EXPECT_TRUE(Logged("no store page address or application id"));
 }
 
-TEST_F(LocalServicesTest, AHeadlessRunSharesNothingAndSaysSo) {
+TEST_F(ShareAndStorePageTest, AHeadlessRunSharesNothingAndSaysSo) {
     Engine engine(HeadlessSettings());
     LocalShareService().Share("Come and play", "the text");
     EXPECT_TRUE(Logged("Share \"Come and play\" not copied"));

@@ -18,6 +18,10 @@
 #include "game/Model_RemoteConfig.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/ads/FakeAdMediationService.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/analytics/AttributionService.h"
+#include "platform/analytics/GameMetricsService.h"
+#include "platform/push/PushService.h"
 #include "platform/remoteconfig/RemoteConfigService.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempDir.h"
@@ -42,10 +46,14 @@ protected:
         AdMediationService::SetDefaultInstance(ads);
         StartingScene::Build();
     }
-    // The remote configuration is made anew from the user folder and nothing has been fetched.
+    // The outside services are made anew from the user folder and nothing has been fetched.
     static void ResetServices() {
         RemoteConfigService::SetDefaultInstance(nullptr);
         AdMediationService::SetDefaultInstance(nullptr);
+        AnalyticsService::SetDefaultInstance(nullptr);
+        AttributionService::SetDefaultInstance(nullptr);
+        GameMetricsService::SetDefaultInstance(nullptr);
+        PushService::SetDefaultInstance(nullptr);
         MainThreadQueue::Clear();
         Model_RemoteConfig::Instance()->SetIsFetched(false);
     }

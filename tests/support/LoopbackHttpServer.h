@@ -1,6 +1,6 @@
 // An HTTP server on 127.0.0.1 for tests of network clients (cpp-httplib): every request gets
 // the answer the test set last (status, body, an optional delay, with or without a declared
-// length; without one the body is sent in chunks).
+// length; without one the body is sent in chunks). The bodies of POST requests are kept.
 #pragma once
 
 #include <httplib.h>
@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class LoopbackHttpServer {
 public:
@@ -24,31 +25,15 @@ public:
     };
 
     LoopbackHttpServer() {
-        server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            Answer scripted;
+        server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
             {
-                std::unique_lock lock(mutex);
-                lastPath = request.path;
-                scripted = answer;
-                ++requests;
-                if (wake.wait_for(lock, scripted.delay, [this] { return stopping; })) {
-                    return;
-                }
+                std::lock_guard lock(mutex);
+                postedBodies.push_back(request.body);
             }
-            response.status = scripted.status;
-            if (scripted.sendLength) {
-                response.set_content(scripted.body, "application/json");
-            } else {
-                response.set_chunked_content_provider(
-                    "application/json", [body = scripted.body](std::size_t offset, httplib::DataSink& sink) {
-                        if (offset < body.size()) {
-                            sink.write(body.data() + offset, std::min<std::size_t>(4096, body.size() - offset));
-                        } else {
-                            sink.done();
-                        }
-                        return true;
-                    });
-            }
+            Respond(request, response);
+        });
+        server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            Respond(request, response);
         });
         port = server.bind_to_any_port("127.0.0.1");
         worker = std::thread([this] { server.listen_after_bind(); });
@@ -74,7 +59,9 @@ public:
     }
 
     int Port() const { return port; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
     int RequestCount() const { return requests.load(); }
 
     void SetAnswer(Answer next) {
@@ -85,8 +72,40 @@ public:
         std::lock_guard lock(mutex);
         return lastPath;
     }
+    // Every POST body received, in order of arrival.
+    std::vector<std::string> PostedBodies() {
+        std::lock_guard lock(mutex);
+        return postedBodies;
+    }
 
 private:
+    void Respond(const httplib::Request& request, httplib::Response& response) {
+        Answer scripted;
+        {
+            std::unique_lock lock(mutex);
+            lastPath = request.path;
+            scripted = answer;
+            ++requests;
+            if (wake.wait_for(lock, scripted.delay, [this] { return stopping; })) {
+                return;
+            }
+        }
+        response.status = scripted.status;
+        if (scripted.sendLength) {
+            response.set_content(scripted.body, "application/json");
+        } else {
+            response.set_chunked_content_provider(
+                "application/json", [body = scripted.body](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset < body.size()) {
+                        sink.write(body.data() + offset, std::min<std::size_t>(4096, body.size() - offset));
+                    } else {
+                        sink.done();
+                    }
+                    return true;
+                });
+        }
+    }
+
     httplib::Server server;
     int port = 0;
     std::atomic<int> requests{0};
@@ -95,5 +114,6 @@ private:
     bool stopping = false;
     Answer answer;
     std::string lastPath;
+    std::vector<std::string> postedBodies;
     std::thread worker;
 };
