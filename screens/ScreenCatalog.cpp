@@ -8,9 +8,13 @@
 #include "framework/UIMgr.h"
 #include "screens/guide/Controller_GuidePlayPanel.h"
 #include "screens/loading/Controller_LoadingPanel.h"
+#include "screens/main/Controller_MainPanelNew.h"
+#include "screens/main/MaskedBarImage.h"
 #include "screens/play/Controller_MainPlayPanel.h"
 #include "screens/setting/UICtrl_SettingPanel.h"
 #include "screens/splash/Controller_SplashPanel.h"
+#include "screens/trophy/Controller_TrophyGetPanel.h"
+#include "screens/trophy/Controller_TrophyRoomPanel.h"
 #include "screens/widgets/CoinClaimAnim.h"
 
 void ScreenCatalog::Register() {
@@ -20,11 +24,23 @@ void ScreenCatalog::Register() {
     UIMgr::RegisterScreen<UICtrl_GuidePlayPanel, Controller_GuidePlayPanel>(UIType::PANEL_GUIDE_PLAY);
     UIMgr::RegisterScreen<UICtrl_MainPlayPanel, Controller_MainPlayPanel>(UIType::PANEL_MAIN_PLAY);
     UIMgr::RegisterScreen<UICtrl_SettingPanel, Base_Controller_UI<UICtrl_SettingPanel>>(UIType::POPUP_SETTING);
+    UIMgr::RegisterScreen<UICtrl_MainPanelNew, Controller_MainPanelNew>(UIType::PANEL_MAIN);
+    UIMgr::RegisterScreen<UICtrl_TrophyRoomPanel, Controller_TrophyRoomPanel>(UIType::PANEL_TROPHY_ROOM);
+    UIMgr::RegisterScreen<UICtrl_TrophyGetPanel, Controller_TrophyGetPanel>(UIType::POPUP_TROPHY_GET);
 
     ComponentRegistry::Register("CoinClaimAnim", [](GameObject& object, const nlohmann::json& fields) -> Component* {
         auto* anim = object.AddComponent<CoinClaimAnim>();
         anim->flyTime = std::max(0.0f, TemplateComponents::FloatField(fields, "flyTime", anim->flyTime));
         anim->stagger = std::max(0.0f, TemplateComponents::FloatField(fields, "stagger", anim->stagger));
         return anim;
+    });
+    // Image fields and its left and right border (the bar's round ends).
+    ComponentRegistry::Register("MaskedBarImage", [](GameObject& object, const nlohmann::json& fields) -> Component* {
+        auto* bar = object.AddComponent<MaskedBarImage>();
+        TemplateComponents::ReadTintAndSprite(*bar, fields);
+        const float left = std::max(0.0f, TemplateComponents::FloatField(fields, "borderLeft", 0));
+        const float right = std::max(0.0f, TemplateComponents::FloatField(fields, "borderRight", 0));
+        bar->SetBorder({left, 0, right, 0});
+        return bar;
     });
 }
