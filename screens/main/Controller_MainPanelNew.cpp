@@ -51,7 +51,9 @@ void Controller_MainPanelNew::Awake() {
                                  &Controller_MainPanelNew::HandleOnTrophyRoomExit);
 }
 
-void Controller_MainPanelNew::Start() {
+void Controller_MainPanelNew::Start() { StoreTrophyTargetPosition(); }
+
+void Controller_MainPanelNew::StoreTrophyTargetPosition() {
     if (GameObject* button = viewCtrl->TrophyRoomButtonTrans()) {
         const Vector2 world = button->Transform().WorldPosition();
         Model_TrophyGetPanel::Instance()->TrophyTargetPosition = {world.x, world.y, 0};
@@ -186,6 +188,7 @@ bool Controller_MainPanelNew::TryCollectClassicTrophy(std::function<void()> onCo
         return false;
     }
     data->SetClassicTrophyDict(std::move(trophies));
+    StoreTrophyTargetPosition();
     Model_TrophyGetPanel* handOver = Model_TrophyGetPanel::Instance();
     handOver->TrophyType = Model_Trophy::Type::CLASSIC;
     handOver->TrophyInfoList = std::move(collected);
@@ -204,6 +207,7 @@ bool Controller_MainPanelNew::TryCollectChallengeTrophy(std::function<void()> on
     const int before = static_cast<int>(trophies.size());
     trophies.emplace(season, CustomDateTime::CurrentTime());
     data->SetChallengeTrophyDict(std::move(trophies));
+    StoreTrophyTargetPosition();
     Model_TrophyGetPanel* handOver = Model_TrophyGetPanel::Instance();
     handOver->TrophyType = Model_Trophy::Type::CHALLENGE;
     handOver->TrophyInfoList = {{before, season}};

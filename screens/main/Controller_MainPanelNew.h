@@ -74,6 +74,8 @@ private:
     // message, after the shown-screen listeners were taken for it.
     void HandleOnTrophyRoomExit();
     static void SendGameStart(const std::string& message);
+    // Taken again at each collection too: the layout may have changed since the first start.
+    void StoreTrophyTargetPosition();
 
     Ref<Controller_ChallengeCardNew> challengeCardCtrl;
     Ref<Controller_ClassicCardNew> classicCardCtrl;
