@@ -145,7 +145,8 @@ nlohmann::json CardState(const Controller_GameModeCardNew* card) {
 
 nlohmann::json MainState() {
     Scene* scene = Scene::Active();
-    const Controller_MainPanelNew* panel = scene != nullptr ? scene->FindComponent<Controller_MainPanelNew>(true) : nullptr;
+    const Controller_MainPanelNew* panel =
+        scene != nullptr ? scene->FindComponent<Controller_MainPanelNew>(true) : nullptr;
     if (panel == nullptr) {
         return nullptr;
     }
@@ -178,10 +179,12 @@ nlohmann::json TrophyRoomState() {
             continue;
         }
         const Controller_Trophy* trophy = card->TrophyCtrl();
-        cards.push_back({{"mode", textOf(card->ViewCtrl()->ModeText())},
-                         {"info", trophy != nullptr ? textOf(trophy->ViewCtrl()->InfoText()) : ""},
-                         {"date", textOf(card->ViewCtrl()->CollectedTimeText())},
-                         {"stars", trophy != nullptr ? UICtrl_Trophy::GetStarInfo(trophy->ViewCtrl()->StarLevel()).Num : 0}});
+        cards.push_back(
+            {{"mode", textOf(card->ViewCtrl()->ModeText())},
+             {"info", trophy != nullptr ? textOf(trophy->ViewCtrl()->InfoText()) : ""},
+             {"date", textOf(card->ViewCtrl()->CollectedTimeText())},
+             {"stars",
+              trophy != nullptr ? UICtrl_Trophy::GetStarInfo(trophy->ViewCtrl()->StarLevel()).Num : 0}});
     }
     const UICtrl_TrophyRoomPanel* view = room->ViewCtrl();
     return {{"shown", room->GetGameObject()->ActiveInHierarchy()},
@@ -220,8 +223,8 @@ nlohmann::json TrophiesState() {
 
 bool WholeNumber(const std::string& text, long long low, long long high, long long& out) {
     double value = 0;
-    if (!ScriptRunner::ParseNumber(text, value) || value != std::floor(value) || value < static_cast<double>(low) ||
-        value > static_cast<double>(high)) {
+    if (!ScriptRunner::ParseNumber(text, value) || value != std::floor(value) ||
+        value < static_cast<double>(low) || value > static_cast<double>(high)) {
         return false;
     }
     out = static_cast<long long>(value);
@@ -238,7 +241,8 @@ bool RecordCommand(const std::vector<std::string>& args, std::string& error) {
         const bool challenge = args[1] == "challenge";
         auto trophies = challenge ? data->ChallengeTrophyDict() : data->ClassicTrophyDict();
         trophies[static_cast<int>(value)] = CustomDateTime::CurrentTime();
-        challenge ? data->SetChallengeTrophyDict(std::move(trophies)) : data->SetClassicTrophyDict(std::move(trophies));
+        challenge ? data->SetChallengeTrophyDict(std::move(trophies))
+                  : data->SetClassicTrophyDict(std::move(trophies));
         return true;
     }
     if (args.size() == 2) {
@@ -268,8 +272,9 @@ bool RecordCommand(const std::vector<std::string>& args, std::string& error) {
             return true;
         }
     }
-    error = "record takes guideFinished 0|1, classicLevel N, challengeLevel N (1 to 100), challengeAllClear 0|1, "
-            "season N, seasonLeft SECONDS, or trophy challenge|classic KEY";
+    error =
+        "record takes guideFinished 0|1, classicLevel N, challengeLevel N (1 to 100), challengeAllClear 0|1, "
+        "season N, seasonLeft SECONDS, or trophy challenge|classic KEY";
     return false;
 }
 

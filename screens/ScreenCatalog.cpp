@@ -35,12 +35,13 @@ void ScreenCatalog::Register() {
         return anim;
     });
     // Image fields and its left and right border (the bar's round ends).
-    ComponentRegistry::Register("MaskedBarImage", [](GameObject& object, const nlohmann::json& fields) -> Component* {
-        auto* bar = object.AddComponent<MaskedBarImage>();
-        TemplateComponents::ReadTintAndSprite(*bar, fields);
-        const float left = std::max(0.0f, TemplateComponents::FloatField(fields, "borderLeft", 0));
-        const float right = std::max(0.0f, TemplateComponents::FloatField(fields, "borderRight", 0));
-        bar->SetBorder({left, 0, right, 0});
-        return bar;
-    });
+    ComponentRegistry::Register(
+        "MaskedBarImage", [](GameObject& object, const nlohmann::json& fields) -> Component* {
+            auto* bar = object.AddComponent<MaskedBarImage>();
+            TemplateComponents::ReadTintAndSprite(*bar, fields);
+            const float left = std::max(0.0f, TemplateComponents::FloatField(fields, "borderLeft", 0));
+            const float right = std::max(0.0f, TemplateComponents::FloatField(fields, "borderRight", 0));
+            bar->SetBorder({left, 0, right, 0});
+            return bar;
+        });
 }

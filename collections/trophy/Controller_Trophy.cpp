@@ -70,7 +70,9 @@ void Controller_Trophy::SetStateWithAnim(State newState, float duration, std::fu
     }
 }
 
-void Controller_Trophy::SetRaycastTargetState(bool isTarget) { viewCtrl->SetRaycastTargetState(isTarget); }
+void Controller_Trophy::SetRaycastTargetState(bool isTarget) {
+    viewCtrl->SetRaycastTargetState(isTarget);
+}
 
 std::string Controller_Trophy::GetInfoText(Type trophyType, int key) {
     const auto format = Model_Trophy::INFO_FORMAT_DICT.find(trophyType);

@@ -17,8 +17,9 @@ void Controller_TrophyCard::Init(Vector3 localPosition, const Model_TrophyCard::
     rect.SetLocalPosition(localPosition);
     rect.SetLocalScale({1, 1, 1});
     viewCtrl->SetCollectedTime(info.CollectedTime);
-    viewCtrl->SetModeText(info.Type == Model_Trophy::Type::CHALLENGE ? LocalizationData::ContentType::BTN_MAIN_CHALLENGE
-                                                                     : LocalizationData::ContentType::BTN_MAIN_CLASSIC);
+    viewCtrl->SetModeText(info.Type == Model_Trophy::Type::CHALLENGE
+                              ? LocalizationData::ContentType::BTN_MAIN_CHALLENGE
+                              : LocalizationData::ContentType::BTN_MAIN_CLASSIC);
     if (Controller_Trophy* trophy = trophyCtrl.Get()) {
         trophy->Init(info.Type, Model_TrophyCard::TROPHY_SIZE, false);
         trophy->SetInfo(info.TrophyInfo);

@@ -7,7 +7,8 @@
 std::shared_ptr<Sprite> Model_TrophyArea::GetTrophyStarSprite(Model_Trophy::Type type) {
     auto& cached = trophyStarSpriteDict[type];
     if (cached == nullptr) {
-        if (const auto path = TROPHY_STAR_SPRITE_PATH_DICT.find(type); path != TROPHY_STAR_SPRITE_PATH_DICT.end()) {
+        if (const auto path = TROPHY_STAR_SPRITE_PATH_DICT.find(type);
+            path != TROPHY_STAR_SPRITE_PATH_DICT.end()) {
             cached = ResMgr::Instance()->GetAssetCache<Sprite>(path->second);
         }
     }

@@ -53,7 +53,9 @@ Vector3 UICtrl_Trophy::GetStarLocalPosition(int starIndex, int starSumNum) {
     return {(static_cast<float>(starIndex) - static_cast<float>(starSumNum - 1) * 0.5f) * pitch, 0, 0};
 }
 
-void UICtrl_Trophy::SetLocalPosition(Vector3 position) { GetGameObject()->Transform().SetLocalPosition(position); }
+void UICtrl_Trophy::SetLocalPosition(Vector3 position) {
+    GetGameObject()->Transform().SetLocalPosition(position);
+}
 
 void UICtrl_Trophy::SetLocalScale(float scale) {
     initLocalScale = scale;
@@ -153,18 +155,19 @@ void UICtrl_Trophy::PlayTransReadyAnim(float duration, std::function<void()> onC
     const Color from = image ? image->GetColor() : Model_Trophy::TROPHY_DISABLE_COLOR;
     const Color tagFrom = banner ? banner->GetColor() : Model_Trophy::TROPHY_DISABLE_COLOR;
     // The banner comes to its normal colour with the cup, so that the end matches the direct look.
-    transReadyAnim = TweenMgr::Float(0.0f, 1.0f, duration,
-                                     [this, from, tagFrom](float k) {
-                                         SetTrophyImageColor(Color::Lerp(from, Model_Trophy::TROPHY_NORMAL_COLOR, k));
-                                         SetTagColor(Color::Lerp(tagFrom, Model_Trophy::TAG_NORMAL_COLOR, k));
-                                     })
-                         .SetEase(Ease::Linear)
-                         .SetTarget(Ref<Object>(this))
-                         .OnComplete([onComplete = std::move(onComplete)] {
-                             if (onComplete) {
-                                 onComplete();
-                             }
-                         });
+    transReadyAnim =
+        TweenMgr::Float(0.0f, 1.0f, duration,
+                        [this, from, tagFrom](float k) {
+                            SetTrophyImageColor(Color::Lerp(from, Model_Trophy::TROPHY_NORMAL_COLOR, k));
+                            SetTagColor(Color::Lerp(tagFrom, Model_Trophy::TAG_NORMAL_COLOR, k));
+                        })
+            .SetEase(Ease::Linear)
+            .SetTarget(Ref<Object>(this))
+            .OnComplete([onComplete = std::move(onComplete)] {
+                if (onComplete) {
+                    onComplete();
+                }
+            });
 }
 
 void UICtrl_Trophy::StopTransReadyAnim() {
@@ -196,17 +199,17 @@ void UICtrl_Trophy::PlayCollectedAnim(float duration, std::function<void()> onCo
         ++shownStars;
         Ref<Image> image = star;
         const Color target = info.Color;
+        sequence.Insert(0.6f * duration, TweenMgr::To(
+                                             image, [image] { return image ? image->GetColor() : Color{}; },
+                                             [image](Color c) {
+                                                 if (image) {
+                                                     image->SetColor(c);
+                                                 }
+                                             },
+                                             target, 0.2f * duration)
+                                             .SetEase(Ease::Linear));
         sequence.Insert(0.6f * duration,
-                        TweenMgr::To(
-                            image, [image] { return image ? image->GetColor() : Color{}; },
-                            [image](Color c) {
-                                if (image) {
-                                    image->SetColor(c);
-                                }
-                            },
-                            target, 0.2f * duration)
-                            .SetEase(Ease::Linear));
-        sequence.Insert(0.6f * duration, TweenMgr::Scale(node, Vector3(1, 1, 1), 0.2f * duration).SetEase(Ease::Linear));
+                        TweenMgr::Scale(node, Vector3(1, 1, 1), 0.2f * duration).SetEase(Ease::Linear));
     }
     // The stars settle at 0.8 of the duration; the pause after them makes the whole last the
     // duration (all of it when there is no star image to show).
@@ -227,7 +230,8 @@ void UICtrl_Trophy::StopCollectedAnim() {
 void UICtrl_Trophy::PlayFinishedAnim() {
     StopFinishedAnim();
     const float pulse = initLocalScale * PULSE_SCALE;
-    finishedAnim = TweenMgr::Scale(GetGameObject(), Vector3(pulse, pulse, 1), PULSE_TIME).SetLoops(-1, LoopType::Yoyo);
+    finishedAnim =
+        TweenMgr::Scale(GetGameObject(), Vector3(pulse, pulse, 1), PULSE_TIME).SetLoops(-1, LoopType::Yoyo);
 }
 
 void UICtrl_Trophy::StopFinishedAnim() {
@@ -246,7 +250,8 @@ void UICtrl_Trophy::StopAllAnims() {
 }
 
 bool UICtrl_Trophy::IsAnimPlaying() const {
-    return showAnim.IsActive() || finishedAnim.IsActive() || transReadyAnim.IsActive() || collectedAnim.IsActive();
+    return showAnim.IsActive() || finishedAnim.IsActive() || transReadyAnim.IsActive() ||
+           collectedAnim.IsActive();
 }
 
 // ---- Helpers

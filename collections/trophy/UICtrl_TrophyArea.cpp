@@ -46,15 +46,16 @@ void UICtrl_TrophyArea::SetDisableView() {
 void UICtrl_TrophyArea::PlayReadyAnim(std::function<void()> onComplete) {
     KillStateAnims();
     const float time = Model_TrophyArea::TROPHY_ANIM_TIME;
-    trophyAreaReadyAnim = TweenMgr::NewSequence()
-                              .SetTarget(Ref<Object>(this))
-                              .Insert(0, ColorTo(trophyAreaGlowImage, Model_TrophyArea::TROPHY_READY_COLOR, time))
-                              .Insert(0, ColorTo(trophyAreaStarImage, Model_TrophyArea::TROPHY_DISABLE_COLOR, time))
-                              .OnComplete([onComplete = std::move(onComplete)] {
-                                  if (onComplete) {
-                                      onComplete();
-                                  }
-                              });
+    trophyAreaReadyAnim =
+        TweenMgr::NewSequence()
+            .SetTarget(Ref<Object>(this))
+            .Insert(0, ColorTo(trophyAreaGlowImage, Model_TrophyArea::TROPHY_READY_COLOR, time))
+            .Insert(0, ColorTo(trophyAreaStarImage, Model_TrophyArea::TROPHY_DISABLE_COLOR, time))
+            .OnComplete([onComplete = std::move(onComplete)] {
+                if (onComplete) {
+                    onComplete();
+                }
+            });
     PlayGlowRotateAnim();
 }
 
@@ -66,8 +67,8 @@ void UICtrl_TrophyArea::PlayCollectedAnim(std::function<void()> onComplete) {
             .SetTarget(Ref<Object>(this))
             .Insert(0, ColorTo(trophyAreaGlowImage, Model_TrophyArea::TROPHY_COLLECTED_COLOR, time));
     if (isPlayPopupAnim) {
-        trophyAreaPopupAnim =
-            TweenMgr::Scale(GetGameObject(), Vector3(targetScale, targetScale, 1), time).SetEase(Ease::OutBack);
+        trophyAreaPopupAnim = TweenMgr::Scale(GetGameObject(), Vector3(targetScale, targetScale, 1), time)
+                                  .SetEase(Ease::OutBack);
         sequence.Insert(0, trophyAreaPopupAnim);
         sequence.Insert(0, ColorTo(trophyAreaStarImage, Model_TrophyArea::TROPHY_DISABLE_COLOR, time));
         PlayGlowRotateAnim();

@@ -5,9 +5,13 @@
 #include "framework/MsgMgr.h"
 #include "screens/widgets/TextureProgressBarCtrl.h"
 
-void Controller_ChallengeCardNew::SetData(const Data& newData) { SetDataDirect(newData); }
+void Controller_ChallengeCardNew::SetData(const Data& newData) {
+    SetDataDirect(newData);
+}
 
-void Controller_ChallengeCardNew::RefreshData(const Data& newData, std::function<void()>) { SetDataDirect(newData); }
+void Controller_ChallengeCardNew::RefreshData(const Data& newData, std::function<void()>) {
+    SetDataDirect(newData);
+}
 
 void Controller_ChallengeCardNew::SetDataDirect(const Data& newData) {
     data = newData;
@@ -17,8 +21,8 @@ void Controller_ChallengeCardNew::SetDataDirect(const Data& newData) {
         SetProgress(data.CurrentLevel, data.TrophyLevel);
     }
     SetLeftTime(data.SeasonLeftTime);
-    viewCtrl->SetTrophySprite(Model_Trophy::Instance()->GetTrophySprite(Model_Trophy::Type::CHALLENGE,
-                                                                        data.TrophyInfo.Key));
+    viewCtrl->SetTrophySprite(
+        Model_Trophy::Instance()->GetTrophySprite(Model_Trophy::Type::CHALLENGE, data.TrophyInfo.Key));
     SetButtonState(data.SeasonLeftTime <= CustomDateTime::TimeSpan::zero(), data.IsLevelAllClear);
 }
 

@@ -4,9 +4,13 @@
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 
-void Controller_ClassicCardNew::SetData(const Data& newData) { SetDataDirect(newData); }
+void Controller_ClassicCardNew::SetData(const Data& newData) {
+    SetDataDirect(newData);
+}
 
-void Controller_ClassicCardNew::RefreshData(const Data& newData, std::function<void()>) { SetDataDirect(newData); }
+void Controller_ClassicCardNew::RefreshData(const Data& newData, std::function<void()>) {
+    SetDataDirect(newData);
+}
 
 void Controller_ClassicCardNew::SetDataDirect(const Data& newData) {
     data = newData;

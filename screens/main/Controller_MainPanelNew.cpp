@@ -39,7 +39,8 @@ const std::vector<Controller_MainPanelNew::Binding>& Controller_MainPanelNew::Bi
 
 void Controller_MainPanelNew::Awake() {
     Base_Controller_UI::Awake();
-    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME, Model_UI::Order(Model_UI::SortingOrder::BASE_SCENE));
+    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME,
+                               Model_UI::Order(Model_UI::SortingOrder::BASE_SCENE));
     challengeCardCtrl = FindOrAdd<Controller_ChallengeCardNew>(viewCtrl->ChallengeModeCardTrans());
     classicCardCtrl = FindOrAdd<Controller_ClassicCardNew>(viewCtrl->ClassicModeCardTrans());
     coinBoxCtrl = FindOrAdd<CoinBoxCtrl>(viewCtrl->CoinBoxTrans());
@@ -51,7 +52,9 @@ void Controller_MainPanelNew::Awake() {
                                  &Controller_MainPanelNew::HandleOnTrophyRoomExit);
 }
 
-void Controller_MainPanelNew::Start() { StoreTrophyTargetPosition(); }
+void Controller_MainPanelNew::Start() {
+    StoreTrophyTargetPosition();
+}
 
 void Controller_MainPanelNew::StoreTrophyTargetPosition() {
     if (GameObject* button = viewCtrl->TrophyRoomButtonTrans()) {
@@ -91,7 +94,8 @@ void Controller_MainPanelNew::Update() {
     }
     const auto shown = card->GetData().SeasonLeftTime;
     const auto now = GetChallengeCardData().SeasonLeftTime;
-    const bool endChanged = (shown <= CustomDateTime::TimeSpan::zero()) != (now <= CustomDateTime::TimeSpan::zero());
+    const bool endChanged =
+        (shown <= CustomDateTime::TimeSpan::zero()) != (now <= CustomDateTime::TimeSpan::zero());
     if (endChanged || Controller_GameModeCardNew::GetLeftTimeText(shown) !=
                           Controller_GameModeCardNew::GetLeftTimeText(now)) {
         RefreshChallengeCard();
@@ -157,7 +161,8 @@ void Controller_MainPanelNew::RefreshClassicCard() {
 
 void Controller_MainPanelNew::RefreshTrophyRoomButtonState() {
     DataMgr* data = DataMgr::Instance();
-    viewCtrl->SetTrophyRoomButtonState(data->ChallengeTrophyDict().size() + data->ClassicTrophyDict().size() > 0);
+    viewCtrl->SetTrophyRoomButtonState(data->ChallengeTrophyDict().size() + data->ClassicTrophyDict().size() >
+                                       0);
 }
 
 void Controller_MainPanelNew::RefreshCoinBoxCtrlState() {
@@ -242,7 +247,9 @@ void Controller_MainPanelNew::RefreshChallengeSeason() {
 
 // ---- Taps
 
-void Controller_MainPanelNew::SendGameStart(const std::string& message) { MsgMgr::Instance()->Send(message); }
+void Controller_MainPanelNew::SendGameStart(const std::string& message) {
+    MsgMgr::Instance()->Send(message);
+}
 
 void Controller_MainPanelNew::HandleOnClassicClicked() {
     if (TryCollectClassicTrophy([] { SendGameStart(Msg::Game::ON_CLASSIC_GAME_START); })) {

@@ -40,7 +40,8 @@ void MaskedBarImage::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Colo
     if (native.x <= 0 || native.y <= 0) {
         return;
     }
-    const float pixelsPerUnit = std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
+    const float pixelsPerUnit =
+        std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
     SDL_Texture* texture = picture->TextureFor(static_cast<int>(std::ceil(native.x * pixelsPerUnit)),
                                                static_cast<int>(std::ceil(native.y * pixelsPerUnit)));
     if (texture == nullptr) {
@@ -49,7 +50,8 @@ void MaskedBarImage::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Colo
     // Ends of the bar's height at most, shrinking together when the part is shorter than both.
     const Border border = GetBorder();
     const float fit = border.left + border.right > size.x ? size.x / (border.left + border.right) : 1.0f;
-    const float xs[4] = {min.x, min.x + border.left * fit, min.x + size.x - border.right * fit, min.x + size.x};
+    const float xs[4] = {min.x, min.x + border.left * fit, min.x + size.x - border.right * fit,
+                         min.x + size.x};
     const float us[4] = {0, border.left / native.x, 1 - border.right / native.x, 1};
     const float ys[2] = {min.y + size.y, min.y};
     const SDL_Color c = ToSdlColor(drawn);

@@ -12,7 +12,9 @@ Text* TextAt(const Base_View_GameElement& view, const char* path) {
     return node != nullptr ? node->GetComponent<Text>() : nullptr;
 }
 
-std::string TextOf(const Ref<Text>& text) { return text ? text->GetText() : std::string(); }
+std::string TextOf(const Ref<Text>& text) {
+    return text ? text->GetText() : std::string();
+}
 
 }  // namespace
 
@@ -65,24 +67,26 @@ void UICtrl_GameModeCardNew::SetTrophySprite(std::shared_ptr<Sprite> sprite) {
     }
 }
 
-void UICtrl_GameModeCardNew::PlayRefreshAnim(std::function<void()> onShrinkFinished, std::function<void()> onComplete) {
+void UICtrl_GameModeCardNew::PlayRefreshAnim(std::function<void()> onShrinkFinished,
+                                             std::function<void()> onComplete) {
     StopRefreshAnim();
     GameObject* card = GetGameObject();
-    refreshAnim = TweenMgr::NewSequence()
-                      .SetTarget(Ref<Object>(this))
-                      .Append(TweenMgr::Scale(card, Vector3(0, 0, 1), REFRESH_SHRINK_TIME).SetEase(Ease::OutQuart))
-                      .AppendCallback([onShrinkFinished = std::move(onShrinkFinished)] {
-                          if (onShrinkFinished) {
-                              onShrinkFinished();
-                          }
-                      })
-                      .Append(TweenMgr::Scale(card, Vector3(CARD_SIZE, CARD_SIZE, 1), REFRESH_GROW_TIME)
-                                  .SetEase(Ease::OutBack))
-                      .OnComplete([onComplete = std::move(onComplete)] {
-                          if (onComplete) {
-                              onComplete();
-                          }
-                      });
+    refreshAnim =
+        TweenMgr::NewSequence()
+            .SetTarget(Ref<Object>(this))
+            .Append(TweenMgr::Scale(card, Vector3(0, 0, 1), REFRESH_SHRINK_TIME).SetEase(Ease::OutQuart))
+            .AppendCallback([onShrinkFinished = std::move(onShrinkFinished)] {
+                if (onShrinkFinished) {
+                    onShrinkFinished();
+                }
+            })
+            .Append(TweenMgr::Scale(card, Vector3(CARD_SIZE, CARD_SIZE, 1), REFRESH_GROW_TIME)
+                        .SetEase(Ease::OutBack))
+            .OnComplete([onComplete = std::move(onComplete)] {
+                if (onComplete) {
+                    onComplete();
+                }
+            });
 }
 
 void UICtrl_GameModeCardNew::StopRefreshAnim() {
@@ -91,8 +95,12 @@ void UICtrl_GameModeCardNew::StopRefreshAnim() {
     GetGameObject()->Transform().SetLocalScale({CARD_SIZE, CARD_SIZE, 1});
 }
 
-std::string UICtrl_GameModeCardNew::ProgressText() const { return TextOf(progressText); }
-std::string UICtrl_GameModeCardNew::ButtonText() const { return TextOf(gameButtonText); }
+std::string UICtrl_GameModeCardNew::ProgressText() const {
+    return TextOf(progressText);
+}
+std::string UICtrl_GameModeCardNew::ButtonText() const {
+    return TextOf(gameButtonText);
+}
 
 std::string UICtrl_GameModeCardNew::LeftTimeText() const {
     return leftTimeTrans && leftTimeTrans->ActiveSelf() ? TextOf(leftTimeText) : std::string();

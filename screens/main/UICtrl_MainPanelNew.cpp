@@ -17,7 +17,9 @@ void SetShown(const Ref<GameObject>& node, bool shown) {
     }
 }
 
-bool IsShown(const Ref<GameObject>& node) { return node && node->ActiveSelf(); }
+bool IsShown(const Ref<GameObject>& node) {
+    return node && node->ActiveSelf();
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ void UICtrl_MainPanelNew::Awake() {
 
 void UICtrl_MainPanelNew::Start() {
     if (GameObject* label = GetViewObj("BUT_TrophyRoom/TEXT_Name")) {
-        SetTextLocalizationContent(label->GetComponent<Text>(), LocalizationData::ContentType::TITLE_TROPHY_ROOM);
+        SetTextLocalizationContent(label->GetComponent<Text>(),
+                                   LocalizationData::ContentType::TITLE_TROPHY_ROOM);
     }
 }
 
@@ -41,9 +44,21 @@ void UICtrl_MainPanelNew::RegistButtonClickAction() {
     SendOnClick(GetViewObj("BUT_Theme"), Model_Message::UI::ON_BTN_MAIN_THEME_CLICKED);
 }
 
-void UICtrl_MainPanelNew::SetMaskState(bool shown) { SetShown(maskTrans, shown); }
-void UICtrl_MainPanelNew::SetTrophyRoomButtonState(bool shown) { SetShown(trophyRoomButtonTrans, shown); }
-void UICtrl_MainPanelNew::SetCoinBoxState(bool shown) { SetShown(coinBoxTrans, shown); }
-bool UICtrl_MainPanelNew::IsMaskShown() const { return IsShown(maskTrans); }
-bool UICtrl_MainPanelNew::IsTrophyRoomButtonShown() const { return IsShown(trophyRoomButtonTrans); }
-bool UICtrl_MainPanelNew::IsCoinBoxShown() const { return IsShown(coinBoxTrans); }
+void UICtrl_MainPanelNew::SetMaskState(bool shown) {
+    SetShown(maskTrans, shown);
+}
+void UICtrl_MainPanelNew::SetTrophyRoomButtonState(bool shown) {
+    SetShown(trophyRoomButtonTrans, shown);
+}
+void UICtrl_MainPanelNew::SetCoinBoxState(bool shown) {
+    SetShown(coinBoxTrans, shown);
+}
+bool UICtrl_MainPanelNew::IsMaskShown() const {
+    return IsShown(maskTrans);
+}
+bool UICtrl_MainPanelNew::IsTrophyRoomButtonShown() const {
+    return IsShown(trophyRoomButtonTrans);
+}
+bool UICtrl_MainPanelNew::IsCoinBoxShown() const {
+    return IsShown(coinBoxTrans);
+}

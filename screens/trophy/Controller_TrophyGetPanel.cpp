@@ -17,7 +17,8 @@
 
 void Controller_TrophyGetPanel::Awake() {
     Base_Controller_UI::Awake();
-    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME, Model_UI::Order(Model_UI::SortingOrder::RESULT_POPUP));
+    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME,
+                               Model_UI::Order(Model_UI::SortingOrder::RESULT_POPUP));
 }
 
 void Controller_TrophyGetPanel::OnEnable() {
@@ -40,7 +41,8 @@ Routine Controller_TrophyGetPanel::PlayTrophyShow(float showInterval, float show
     const std::vector<Model_Trophy::TrophyInfo> infos = model->TrophyInfoList;
     const int count = static_cast<int>(infos.size());
     for (int i = 0; i < count; ++i) {
-        CreatTrophyArea(infos[static_cast<std::size_t>(i)], Model_TrophyGetPanel::GetTrophyAreaLocalPosition(i, count));
+        CreatTrophyArea(infos[static_cast<std::size_t>(i)],
+                        Model_TrophyGetPanel::GetTrophyAreaLocalPosition(i, count));
         co_await WaitForSeconds{showInterval};
     }
     co_await WaitForSeconds{showDelay};
@@ -85,7 +87,8 @@ Controller_TrophyArea* Controller_TrophyGetPanel::CreatTrophyArea(const Model_Tr
         return nullptr;
     }
     area->GetGameObject()->Transform().SetLocalPosition(localPosition);
-    area->Init(Model_TrophyGetPanel::Instance()->TrophyType, false, true, Model_TrophyGetPanel::TROPHY_AREA_SIZE);
+    area->Init(Model_TrophyGetPanel::Instance()->TrophyType, false, true,
+               Model_TrophyGetPanel::TROPHY_AREA_SIZE);
     area->SetTrophyInfo(info);
     if (Controller_Trophy* trophy = area->TrophyCtrl()) {
         trophy->SetStateDirect(Model_Trophy::State::READY);
@@ -102,7 +105,8 @@ Controller_TrophyArea* Controller_TrophyGetPanel::CreatTrophyArea(const Model_Tr
 }
 
 void Controller_TrophyGetPanel::PlayTrophyEffects(Vector3 localPosition) {
-    CreatConfettiEffect(localPosition + Model_TrophyGetPanel::CONFETTI_EFFECT_LOCAL_POSITION_OFFSET, {1, 1, 1});
+    CreatConfettiEffect(localPosition + Model_TrophyGetPanel::CONFETTI_EFFECT_LOCAL_POSITION_OFFSET,
+                        {1, 1, 1});
     CreatStarEffect(localPosition + Model_TrophyGetPanel::STAR_EFFECT_LOCAL_POSITION_OFFSET, {1, 1, 1});
     MsgMgr::Instance()->Send(Model_Message::UI::ON_EFFECT_POPUP_PLAY);
 }

@@ -34,7 +34,8 @@ const std::vector<Controller_TrophyRoomPanel::Binding>& Controller_TrophyRoomPan
 
 void Controller_TrophyRoomPanel::Awake() {
     Base_Controller_UI::Awake();
-    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME, Model_UI::Order(Model_UI::SortingOrder::BASE_POPUP));
+    viewCtrl->SetCanvasSorting(Model_UI::SORTING_LAYER_NAME,
+                               Model_UI::Order(Model_UI::SortingOrder::BASE_POPUP));
 }
 
 void Controller_TrophyRoomPanel::OnEnable() {

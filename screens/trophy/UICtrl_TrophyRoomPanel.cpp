@@ -49,8 +49,10 @@ void UICtrl_TrophyRoomPanel::Start() {
 
 void UICtrl_TrophyRoomPanel::RegistButtonClickAction() {
     using UI = Model_Message::UI;
-    SendOnClick(GetViewObj("SCROLL_Trophys/PageButtons/BUT_PreviousPage"), UI::ON_BTN_TROPHY_ROOM_PREVIOUS_PAGE_CLICKED);
-    SendOnClick(GetViewObj("SCROLL_Trophys/PageButtons/BUT_NextPage"), UI::ON_BTN_TROPHY_ROOM_NEXT_PAGE_CLICKED);
+    SendOnClick(GetViewObj("SCROLL_Trophys/PageButtons/BUT_PreviousPage"),
+                UI::ON_BTN_TROPHY_ROOM_PREVIOUS_PAGE_CLICKED);
+    SendOnClick(GetViewObj("SCROLL_Trophys/PageButtons/BUT_NextPage"),
+                UI::ON_BTN_TROPHY_ROOM_NEXT_PAGE_CLICKED);
     SendOnClick(GetViewObj("BUT_Share"), UI::ON_BTN_TROPHY_ROOM_SHARE_CLICKED);
     SendOnClick(GetViewObj("BUT_Back"), UI::ON_BTN_TROPHY_ROOM_EXIT_CLICKED);
 }

@@ -36,7 +36,8 @@ protected:
         DataMgr* data = DataMgr::Instance();
         data->SetIsClassicGuideFinished(true);
         data->InitChallengeSeason();
-        MsgTrace::SetSink([this](const std::string& line) { sent.push_back(line.substr(4, line.find(' ', 4) - 4)); });
+        MsgTrace::SetSink(
+            [this](const std::string& line) { sent.push_back(line.substr(4, line.find(' ', 4) - 4)); });
     }
     void TearDown() override {
         MsgTrace::SetSink(nullptr);
@@ -57,7 +58,9 @@ protected:
         engine.Step();
     }
     void ClickCard(Controller_GameModeCardNew* card) { Click(card->GetGameObject()); }
-    int SentCount(const std::string& name) const { return static_cast<int>(std::count(sent.begin(), sent.end(), name)); }
+    int SentCount(const std::string& name) const {
+        return static_cast<int>(std::count(sent.begin(), sent.end(), name));
+    }
     // Whether `first` was sent, and before any `second`.
     bool SentBefore(const std::string& first, const std::string& second) const {
         const auto a = std::find(sent.begin(), sent.end(), first);
@@ -70,9 +73,13 @@ protected:
         return it != screens.end() && it->second && it->second->ActiveInHierarchy();
     }
     static float Bar(const Controller_GameModeCardNew* card) { return card->ProgressCtrl()->PercentValue(); }
-    static std::string LeftTime(const Controller_GameModeCardNew* card) { return card->ViewCtrl()->LeftTimeText(); }
+    static std::string LeftTime(const Controller_GameModeCardNew* card) {
+        return card->ViewCtrl()->LeftTimeText();
+    }
     static std::string Name(const Controller_GameModeCardNew* card) { return card->ViewCtrl()->ButtonText(); }
-    static std::string Progress(const Controller_GameModeCardNew* card) { return card->ViewCtrl()->ProgressText(); }
+    static std::string Progress(const Controller_GameModeCardNew* card) {
+        return card->ViewCtrl()->ProgressText();
+    }
 
     Controller_MainPanelNew* panel = nullptr;
     std::vector<std::string> sent;
@@ -84,8 +91,10 @@ TEST_F(MainPanelTest, TheLeftTimeShowsWholeDaysAndHoursAndAtLeastAnHourWhileTheS
         const char* text;
     };
     const Case cases[] = {
-        {7 * 24h, "7d 0h"}, {2 * 24h + 5h + 59min, "2d 5h"}, {24h, "1d 0h"},   {23h + 59min, "0d 23h"},
-        {1h, "0d 1h"},      {30min, "0d 1h"},             {1s, "0d 1h"},      {0s, ""},
+        {7 * 24h, "7d 0h"}, {2 * 24h + 5h + 59min, "2d 5h"},
+        {24h, "1d 0h"},     {23h + 59min, "0d 23h"},
+        {1h, "0d 1h"},      {30min, "0d 1h"},
+        {1s, "0d 1h"},      {0s, ""},
         {-1s, ""},          {-3 * 24h, ""},
     };
     for (const Case& c : cases) {
@@ -121,16 +130,17 @@ TEST_F(MainPanelTest, TheChallengeCardFollowsTheSeasonsEndAndItsLastLevel) {
         engine.StepSeconds(NormalButtonStateCtrl::STATE_CHANGE_TIME + 0.05);
         sent.clear();
         ClickCard(card);
-        const std::string where = std::to_string(std::chrono::duration_cast<std::chrono::minutes>(c.left).count()) +
-                                  " min left, all clear " + std::to_string(c.allClear);
+        const std::string where =
+            std::to_string(std::chrono::duration_cast<std::chrono::minutes>(c.left).count()) +
+            " min left, all clear " + std::to_string(c.allClear);
         EXPECT_EQ(card->IsEnabled(), c.enabled) << where;
         EXPECT_FLOAT_EQ(card->ButtonStateCtrl()->CurrentColorCoeff(), c.enabled ? 1.0f : 0.8f) << where;
         EXPECT_EQ(Name(card), c.name) << where;
         EXPECT_EQ(Progress(card), c.allClear ? "Season Complete!" : "37 / 100") << where;
         EXPECT_FLOAT_EQ(Bar(card), c.allClear ? 1.0f : 0.36f) << where;
         EXPECT_EQ(LeftTime(card).empty(), c.left <= 0s) << where;
-        const int taps =
-            SentCount(Msg::UI::ON_BTN_MAIN_CHALLENGE_CLICKED) + SentCount(Msg::UI::ON_BTN_MAIN_NEXT_SEASON_CLICKED);
+        const int taps = SentCount(Msg::UI::ON_BTN_MAIN_CHALLENGE_CLICKED) +
+                         SentCount(Msg::UI::ON_BTN_MAIN_NEXT_SEASON_CLICKED);
         EXPECT_EQ(taps, *c.tapSends != '\0' ? 1 : 0) << where;
         if (*c.tapSends != '\0') {
             EXPECT_EQ(SentCount(c.tapSends), 1) << where;
@@ -188,8 +198,8 @@ TEST_F(MainPanelTest, ClassicTrophiesDueAreCollectedTogetherAndTheWalkEndsOnAnyR
         {101, {}, {{0, 50}, {1, 100}}},
         {101, {50}, {{1, 100}}},
         {1001, {50, 100}, {{2, 200}, {3, 500}, {4, 1000}}},
-        {60, {100}, {}},            // out of order: 100 is the next step and is not passed
-        {250, {100}, {{1, 200}}},   // the owned 100 is stepped over, the missing 50 is not reached
+        {60, {100}, {}},           // out of order: 100 is the next step and is not passed
+        {250, {100}, {{1, 200}}},  // the owned 100 is stepped over, the missing 50 is not reached
     };
     for (const Case& c : cases) {
         std::map<int, CustomDateTime::DateTime> owned;
@@ -432,12 +442,15 @@ TEST_F(MainPanelTest, TheTrophyRoomButtonIsShownOnceAnyTrophyIsOwned) {
     EXPECT_FLOAT_EQ(Model_TrophyGetPanel::Instance()->TrophyTargetPosition.y, button.y);
 }
 
-bool IsGreen(Pixel p) { return p.g > p.r + 40 && p.g > p.b + 20; }
+bool IsGreen(Pixel p) {
+    return p.g > p.r + 40 && p.g > p.b + 20;
+}
 
 TEST_F(MainPanelTest, TheProgressBarIsDrawnOnlyInsideItsMask) {
     DataMgr::Instance()->SetClassicLevel(26);  // half way to 50
     ASSERT_NE(Open(), nullptr);
-    GameObject* mask = panel->ClassicCardCtrl()->GetGameObject()->FindChild("Progress/TextureProgressBar/IMG_BarMask");
+    GameObject* mask =
+        panel->ClassicCardCtrl()->GetGameObject()->FindChild("Progress/TextureProgressBar/IMG_BarMask");
     ASSERT_NE(mask, nullptr);
     const auto* bar = mask->FindChild("IMG_Bar")->GetComponent<MaskedBarImage>();
     ASSERT_NE(bar, nullptr);

@@ -79,8 +79,10 @@ TEST(TrophyText, TheInfoTextIsTheSeasonOrTheMilestone) {
 }
 
 TEST(TrophyText, TheCollectionDateHasTwoDigitMonthsAndDays) {
-    EXPECT_EQ(UICtrl_TrophyCard::FormatCollectedDate(CustomDateTime::Make(2027, 3, 5, 23, 59, 59)), "2027/03/05");
-    EXPECT_EQ(UICtrl_TrophyCard::FormatCollectedDate(CustomDateTime::Make(2026, 12, 25, 0, 0, 0)), "2026/12/25");
+    EXPECT_EQ(UICtrl_TrophyCard::FormatCollectedDate(CustomDateTime::Make(2027, 3, 5, 23, 59, 59)),
+              "2027/03/05");
+    EXPECT_EQ(UICtrl_TrophyCard::FormatCollectedDate(CustomDateTime::Make(2026, 12, 25, 0, 0, 0)),
+              "2026/12/25");
 }
 
 TEST(TrophyLooks, SeasonsRepeatTheFourLooksAndMilestonesRiseThroughTheirTiers) {
@@ -110,14 +112,17 @@ protected:
         LocalClock::SetFixed(START);
         ScreenTest::SetUp();
         engine.Step();  // the canvases take their size in a frame, as before any screen of a run
-        MsgTrace::SetSink([this](const std::string& line) { sent.push_back(line.substr(4, line.find(' ', 4) - 4)); });
+        MsgTrace::SetSink(
+            [this](const std::string& line) { sent.push_back(line.substr(4, line.find(' ', 4) - 4)); });
     }
     void TearDown() override {
         MsgTrace::SetSink(nullptr);
         ScreenTest::TearDown();
         LocalClock::ResetToDevice();
     }
-    int SentCount(const std::string& name) const { return static_cast<int>(std::count(sent.begin(), sent.end(), name)); }
+    int SentCount(const std::string& name) const {
+        return static_cast<int>(std::count(sent.begin(), sent.end(), name));
+    }
     void Click(GameObject* node) {
         ASSERT_NE(node, nullptr);
         engine.Events().Click(EventSystem::ScreenCenterOf(*node, engine.Width(), engine.Height()));
@@ -127,8 +132,8 @@ protected:
     Controller_Trophy* NewTrophy(Type type, const TrophyInfo& info) {
         UICtrl_TrophyArea* view = nullptr;
         Controller_TrophyArea* area = nullptr;
-        ObjectPoolMgr::Instance()->GetObjWithComponent(Model_TrophyArea::PATH, Model_TrophyArea::NAME, Canvas(), view,
-                                                       area);
+        ObjectPoolMgr::Instance()->GetObjWithComponent(Model_TrophyArea::PATH, Model_TrophyArea::NAME,
+                                                       Canvas(), view, area);
         if (area == nullptr) {
             return nullptr;
         }
@@ -161,7 +166,8 @@ protected:
         DataMgr::Instance()->SetClassicTrophyDict(milestones);
     }
     Controller_TrophyRoomPanel* OpenRoom() {
-        GameObject* screen = UIMgr::Instance()->CreatUI(UIType::PANEL_TROPHY_ROOM, Model_UI::CanvasType::EXPAND);
+        GameObject* screen =
+            UIMgr::Instance()->CreatUI(UIType::PANEL_TROPHY_ROOM, Model_UI::CanvasType::EXPAND);
         engine.Step();
         return screen != nullptr ? screen->GetComponent<Controller_TrophyRoomPanel>() : nullptr;
     }
@@ -171,7 +177,8 @@ protected:
         handOver->TrophyInfoList = std::move(infos);
         handOver->TrophyTargetPosition = {-300, 700, 0};
         handOver->OnCollectFinished = [this] { finishedAt = static_cast<int>(sent.size()); };
-        GameObject* screen = UIMgr::Instance()->CreatUI(UIType::POPUP_TROPHY_GET, Model_UI::CanvasType::EXPAND);
+        GameObject* screen =
+            UIMgr::Instance()->CreatUI(UIType::POPUP_TROPHY_GET, Model_UI::CanvasType::EXPAND);
         return screen != nullptr ? screen->GetComponent<Controller_TrophyGetPanel>() : nullptr;
     }
 
@@ -230,9 +237,11 @@ TEST_F(TrophyTest, AnimatedChangesFollowTheirPathAndRefuseTheOthers) {
         trophy->SetStateDirect(c.from);
         int completed = 0;
         trophy->SetStateWithAnim(c.to, 1.0f, [&] { ++completed; });
-        EXPECT_EQ(trophy->GetState(), c.result) << static_cast<int>(c.from) << " -> " << static_cast<int>(c.to);
+        EXPECT_EQ(trophy->GetState(), c.result)
+            << static_cast<int>(c.from) << " -> " << static_cast<int>(c.to);
         engine.StepSeconds(1.1);
-        EXPECT_EQ(completed, c.completes ? 1 : 0) << static_cast<int>(c.from) << " -> " << static_cast<int>(c.to);
+        EXPECT_EQ(completed, c.completes ? 1 : 0)
+            << static_cast<int>(c.from) << " -> " << static_cast<int>(c.to);
     }
 }
 
@@ -302,7 +311,8 @@ TEST_F(TrophyTest, GoingBackToDisabledBouncesInFromNothing) {
 TEST_F(TrophyTest, APopupAreaPopsToItsScaleWithItsGlowTurningBeforeItsCallback) {
     UICtrl_TrophyArea* view = nullptr;
     Controller_TrophyArea* area = nullptr;
-    ObjectPoolMgr::Instance()->GetObjWithComponent(Model_TrophyArea::PATH, Model_TrophyArea::NAME, Canvas(), view, area);
+    ObjectPoolMgr::Instance()->GetObjWithComponent(Model_TrophyArea::PATH, Model_TrophyArea::NAME, Canvas(),
+                                                   view, area);
     ASSERT_NE(area, nullptr);
     area->Init(Type::CHALLENGE, false, true, 2.0f);
     EXPECT_FLOAT_EQ(area->GetGameObject()->Transform().LocalScale().x, 0.0f);
@@ -310,7 +320,8 @@ TEST_F(TrophyTest, APopupAreaPopsToItsScaleWithItsGlowTurningBeforeItsCallback) 
     int trophyDone = 0;
     int areaDone = 0;
     area->TrophyCtrl()->SetStateDirect(State::READY);
-    area->RefreshState(State::COLLECTED, [&] { ++trophyDone; }, [&] { ++areaDone; });
+    area->RefreshState(
+        State::COLLECTED, [&] { ++trophyDone; }, [&] { ++areaDone; });
     engine.StepSeconds(0.45);
     EXPECT_EQ(areaDone, 0);
     EXPECT_TRUE(view->IsGlowTurning());
@@ -336,8 +347,10 @@ TEST_F(TrophyTest, ThreeTrophiesStackUpwardsAppearApartPopTheirEffectsAndFlyToge
     ASSERT_EQ(popup->TrophyAreaList().size(), 3u);
     const float ys[] = {-190, 110, 410};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(popup->TrophyAreaList()[i]->GetGameObject()->Transform().LocalPosition().y, ys[i]) << i;
-        EXPECT_EQ(popup->TrophyAreaList()[i]->TrophyCtrl()->GetTrophyInfo(), (TrophyInfo{i, 50 * (i == 2 ? 4 : i + 1)}));
+        EXPECT_FLOAT_EQ(popup->TrophyAreaList()[i]->GetGameObject()->Transform().LocalPosition().y, ys[i])
+            << i;
+        EXPECT_EQ(popup->TrophyAreaList()[i]->TrophyCtrl()->GetTrophyInfo(),
+                  (TrophyInfo{i, 50 * (i == 2 ? 4 : i + 1)}));
     }
     engine.StepSeconds(0.55);
     EXPECT_EQ(SentCount(Msg::UI::ON_EFFECT_POPUP_PLAY), 3);
@@ -426,7 +439,8 @@ TEST_F(TrophyTest, TenTrophiesFillOnePageOfNineAndPutTheTenthTopLeftOnTheSecond)
     EXPECT_EQ(second->ViewCtrl()->ModeText()->GetText(), "Classic");
     EXPECT_EQ(second->ViewCtrl()->CollectedTimeText()->GetText(), "2026/12/26");
     EXPECT_EQ(first->TrophyCtrl()->GetState(), State::COLLECTED);
-    EXPECT_FLOAT_EQ(first->TrophyCtrl()->GetGameObject()->Transform().LocalScale().x, Model_TrophyCard::TROPHY_SIZE);
+    EXPECT_FLOAT_EQ(first->TrophyCtrl()->GetGameObject()->Transform().LocalScale().x,
+                    Model_TrophyCard::TROPHY_SIZE);
     EXPECT_FALSE(first->TrophyCtrl()->ViewCtrl()->TrophyImage()->RaycastTarget());
 }
 
