@@ -3,12 +3,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
-#include "app/ScriptRunner.h"
+#include <map>
 
+#include "app/ScriptRunner.h"
+#include "collections/trophy/Controller_TrophyCard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/InputField.h"
+#include "framework/CustomDateTime.h"
+#include "game/DataMgr.h"
+#include "game/StoredDateTime.h"
 #include "puzzle/BaseSortMgr.h"
 #include "screens/banner/Controller_MiddleBannerReminder.h"
 #include "screens/debug/Controller_LevelSet.h"
@@ -16,14 +22,20 @@
 #include "screens/guide/Controller_GuidePlayPanel.h"
 #include "screens/levelwin/Controller_LevelWinPanel_Large.h"
 #include "screens/loading/Controller_LoadingPanel.h"
+#include "screens/main/Controller_MainPanelNew.h"
 #include "screens/play/Controller_MainPlayPanel.h"
 #include "screens/rate/Controller_RatePanel.h"
 #include "screens/rate/Model_Rate.h"
 #include "screens/setting/Controller_SettingPanel.h"
 #include "screens/setting/Model_SettingPanel.h"
+#include "screens/trophy/Controller_TrophyGetPanel.h"
+#include "screens/trophy/Controller_TrophyRoomPanel.h"
+#include "screens/trophy/Model_TrophyGetPanel.h"
+#include "screens/trophy/Model_TrophyRoomPanel.h"
 #include "screens/widgets/CoinBoxCtrl.h"
 #include "screens/widgets/LineProgressBarCtrl.h"
 #include "screens/widgets/NormalButtonStateCtrl.h"
+#include "screens/widgets/TextureProgressBarCtrl.h"
 
 namespace {
 
@@ -239,6 +251,157 @@ bool TypeInto(const std::vector<std::string>& args, std::string& error) {
     return true;
 }
 
+// ---- The main screen and the trophies
+
+nlohmann::json CardState(const Controller_GameModeCardNew* card) {
+    if (card == nullptr) {
+        return nullptr;
+    }
+    const UICtrl_GameModeCardNew* view = card->ViewCtrl();
+    const std::string leftTime = view->LeftTimeText();
+    const TextureProgressBarCtrl* bar = card->ProgressCtrl();
+    return {{"name", view->ButtonText()},
+            {"progress", view->ProgressText()},
+            {"bar", bar != nullptr ? static_cast<int>(std::lround(bar->PercentValue() * 100.0f)) : 0},
+            {"enabled", card->IsEnabled()},
+            {"leftTime", leftTime.empty() ? nlohmann::json(nullptr) : nlohmann::json(leftTime)}};
+}
+
+nlohmann::json MainState() {
+    Scene* scene = Scene::Active();
+    const Controller_MainPanelNew* panel =
+        scene != nullptr ? scene->FindComponent<Controller_MainPanelNew>(true) : nullptr;
+    if (panel == nullptr) {
+        return nullptr;
+    }
+    const UICtrl_MainPanelNew* view = panel->ViewCtrl();
+    return {{"shown", panel->GetGameObject()->ActiveInHierarchy()},
+            {"challenge", CardState(panel->ChallengeCardCtrl())},
+            {"classic", CardState(panel->ClassicCardCtrl())},
+            {"trophyRoomButton", view->IsTrophyRoomButtonShown()},
+            {"coinBox", view->IsCoinBoxShown()},
+            {"mask", view->IsMaskShown()}};
+}
+
+const char* TrophyTypeName(Model_Trophy::Type type) {
+    return type == Model_Trophy::Type::CHALLENGE ? "CHALLENGE" : "CLASSIC";
+}
+
+nlohmann::json TrophyRoomState() {
+    Scene* scene = Scene::Active();
+    const Controller_TrophyRoomPanel* room =
+        scene != nullptr ? scene->FindComponent<Controller_TrophyRoomPanel>(true) : nullptr;
+    if (room == nullptr) {
+        return nullptr;
+    }
+    const Model_TrophyRoomPanel* model = Model_TrophyRoomPanel::Instance();
+    const auto textOf = [](const Text* text) { return text != nullptr ? text->GetText() : std::string(); };
+    nlohmann::json cards = nlohmann::json::array();
+    for (const Ref<GameObject>& node : model->CardList) {
+        const Controller_TrophyCard* card = node ? node->GetComponent<Controller_TrophyCard>() : nullptr;
+        if (card == nullptr) {
+            continue;
+        }
+        const Controller_Trophy* trophy = card->TrophyCtrl();
+        cards.push_back(
+            {{"mode", textOf(card->ViewCtrl()->ModeText())},
+             {"info", trophy != nullptr ? textOf(trophy->ViewCtrl()->InfoText()) : ""},
+             {"date", textOf(card->ViewCtrl()->CollectedTimeText())},
+             {"stars",
+              trophy != nullptr ? UICtrl_Trophy::GetStarInfo(trophy->ViewCtrl()->StarLevel()).Num : 0}});
+    }
+    const UICtrl_TrophyRoomPanel* view = room->ViewCtrl();
+    return {{"shown", room->GetGameObject()->ActiveInHierarchy()},
+            {"page", model->ShowPageIndex + 1},
+            {"pages", model->ShowPageNum},
+            {"pageText", view->PageText()},
+            {"previous", view->IsPreviousPageEnabled()},
+            {"next", view->IsNextPageEnabled()},
+            {"cards", cards}};
+}
+
+nlohmann::json TrophyGetState() {
+    Scene* scene = Scene::Active();
+    const Controller_TrophyGetPanel* popup =
+        scene != nullptr ? scene->FindComponent<Controller_TrophyGetPanel>(true) : nullptr;
+    if (popup == nullptr) {
+        return nullptr;
+    }
+    return {{"shown", popup->GetGameObject()->ActiveInHierarchy()},
+            {"type", TrophyTypeName(Model_TrophyGetPanel::Instance()->TrophyType)},
+            {"areas", popup->TrophyAreaList().size()},
+            {"collecting", popup->IsCollecting()}};
+}
+
+nlohmann::json TrophiesState() {
+    DataMgr* data = DataMgr::Instance();
+    const auto list = [](const std::map<int, CustomDateTime::DateTime>& dict) {
+        nlohmann::json entries = nlohmann::json::array();
+        for (const auto& [key, time] : dict) {
+            entries.push_back({{"key", key}, {"date", StoredDateTime::Format(time)}});
+        }
+        return entries;
+    };
+    return {{"challenge", list(data->ChallengeTrophyDict())}, {"classic", list(data->ClassicTrophyDict())}};
+}
+
+bool WholeNumber(const std::string& text, long long low, long long high, long long& out) {
+    double value = 0;
+    if (!ScriptRunner::ParseNumber(text, value) || value != std::floor(value) ||
+        value < static_cast<double>(low) || value > static_cast<double>(high)) {
+        return false;
+    }
+    out = static_cast<long long>(value);
+    return true;
+}
+
+// Sets up the stored record as a returning player's would be.
+bool RecordCommand(const std::vector<std::string>& args, std::string& error) {
+    DataMgr* data = DataMgr::Instance();
+    long long value = 0;
+    const std::string field = args.empty() ? "" : args[0];
+    if (field == "trophy" && args.size() == 3 && (args[1] == "challenge" || args[1] == "classic") &&
+        WholeNumber(args[2], 1, 1000000000, value)) {
+        const bool challenge = args[1] == "challenge";
+        auto trophies = challenge ? data->ChallengeTrophyDict() : data->ClassicTrophyDict();
+        trophies[static_cast<int>(value)] = CustomDateTime::CurrentTime();
+        challenge ? data->SetChallengeTrophyDict(std::move(trophies))
+                  : data->SetClassicTrophyDict(std::move(trophies));
+        return true;
+    }
+    if (args.size() == 2) {
+        if ((field == "guideFinished" || field == "challengeAllClear") && WholeNumber(args[1], 0, 1, value)) {
+            field == "guideFinished" ? data->SetIsClassicGuideFinished(value == 1)
+                                     : data->SetIsChallengeLevelAllClear(value == 1);
+            return true;
+        }
+        if (field == "classicLevel" && WholeNumber(args[1], 1, 1000000000, value)) {
+            data->SetClassicLevel(static_cast<int>(value));
+            return true;
+        }
+        if (field == "challengeLevel" && WholeNumber(args[1], 1, DataMgr::CHALLENGE_MAX_LEVEL, value)) {
+            data->SetChallengeCurrentLevel(static_cast<int>(value));
+            if (data->ChallengeTopLevel() < value) {
+                data->SetChallengeTopLevel(static_cast<int>(value));
+            }
+            return true;
+        }
+        if (field == "season" && WholeNumber(args[1], 1, 1000000, value)) {
+            data->InitChallengeSeason();
+            data->SetChallengeSeasonIndex(static_cast<int>(value));
+            return true;
+        }
+        if (field == "seasonLeft" && WholeNumber(args[1], -100000000, 100000000, value)) {
+            data->SetChallengeSeasonEndTime(CustomDateTime::CurrentTime() + std::chrono::seconds(value));
+            return true;
+        }
+    }
+    error =
+        "record takes guideFinished 0|1, classicLevel N, challengeLevel N (1 to 100), challengeAllClear 0|1, "
+        "season N, seasonLeft SECONDS, or trophy challenge|classic KEY";
+    return false;
+}
+
 }  // namespace
 
 void ScriptScreenCommands::Install(ScriptRunner& runner) {
@@ -254,4 +417,9 @@ void ScriptScreenCommands::Install(ScriptRunner& runner) {
                               {"levelSet", LevelSetState()}};
     });
     runner.AddCommand("type", TypeInto);
+    runner.AddStateSection("main", MainState);
+    runner.AddStateSection("trophyRoom", TrophyRoomState);
+    runner.AddStateSection("trophyGet", TrophyGetState);
+    runner.AddStateSection("trophies", TrophiesState);
+    runner.AddCommand("record", RecordCommand);
 }

@@ -15,6 +15,17 @@
 //              levelSet {level, coins}: the texts of its two fields
 //   type PATH [TEXT...]  what a player does in the field at PATH: focus it, clear it, type the
 //              words (joined by single spaces; what the field refuses is dropped), press Return
+//   main       the main screen while it exists, else null: {shown, challenge and classic cards
+//              ({name, progress, bar (0..100, whole), enabled, leftTime (null while hidden)}),
+//              trophyRoomButton, coinBox, mask}
+//   trophyRoom the trophy room while it exists, else null: {shown, page (from 1), pages,
+//              pageText, previous, next (pressable), cards: [{mode, info, date, stars}] in order}
+//   trophyGet  the trophy-get popup while it exists, else null: {shown, type, areas, collecting}
+//   trophies   the collected trophies: {challenge, classic: [{key, date}]}
+// and one command that sets up the stored record for the main screen and the trophies:
+//   record guideFinished 0|1 | classicLevel N | challengeLevel N | challengeAllClear 0|1
+//          | season N (season N starts now) | seasonLeft SECONDS (the season ends that far from now)
+//          | trophy challenge SEASON | trophy classic LEVEL (collected now)
 #pragma once
 
 class ScriptRunner;

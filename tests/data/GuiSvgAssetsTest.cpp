@@ -25,6 +25,9 @@ const char* const kNamedSprites[] = {
     "Sprite/Icon/GuideHandNormalIcon", "Sprite/Icon/GuideHandPressedIcon", "Sprite/Card/ThemeCardEnable",
     "Sprite/Card/ThemeCardDisable",    "Sprite/Card/GameModeStar1",        "Sprite/Card/GameModeStar2",
     "Sprite/Trophy/TrophyChallenge",   "Sprite/Trophy/TrophyClassic",
+    // The looks of later seasons and higher milestones.
+    "Sprite/Trophy/TrophyChallengeTeal", "Sprite/Trophy/TrophyChallengeRose", "Sprite/Trophy/TrophyChallengeEmerald",
+    "Sprite/Trophy/TrophyClassicPlatinum", "Sprite/Trophy/TrophyClassicRuby", "Sprite/Trophy/TrophyClassicCrystal",
 };
 
 struct SurfaceDeleter {

@@ -141,10 +141,12 @@ TEST_F(GameFlowTest, AReturningPlayerGoesToTheMainScreenAfterLoading) {
     Log::SetSink(nullptr);
     EXPECT_FALSE(Exists(UIType::PANEL_GUIDE_PLAY));
     EXPECT_EQ(TimeOf(Model_Message::UI::ON_CLASSIC_GUIDE_START), -1);
-    // The main screen is asked for by its type (this build has none yet: one warning).
+    // The main screen is built by its type and shown.
+    EXPECT_TRUE(Exists(UIType::PANEL_MAIN));
+    EXPECT_TRUE(Model_UI::Instance()->existUIObjDict[UIType::PANEL_MAIN]->ActiveInHierarchy());
     EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
                             [](const std::string& w) { return w.find("UI type 4 ") != std::string::npos; }),
-              1);
+              0);
 }
 
 TEST_F(GameFlowTest, ALoadingMaxDurationOfZeroEndsTheLoadingOnTheFrameItStarts) {

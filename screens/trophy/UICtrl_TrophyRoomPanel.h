@@ -1,0 +1,48 @@
+// The trophy room's view: the title, the paged scroll view of cards ("SCROLL_Trophys", cards
+// under "SCROLL_Trophys/Viewport/Content") with its page buttons and page number, back and share.
+// Every button only sends its message.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/tween/TweenHandle.h"
+#include "framework/Base_View_UI.h"
+
+class Button;
+class ScrollRect;
+
+class UICtrl_TrophyRoomPanel : public Base_View_UI {
+public:
+    static constexpr float PAGE_CHANGE_TIME = 0.5f;
+
+    void RegistButtonClickAction() override;
+
+    ScrollRect* TrophyScroll() const { return trophyScroll.Get(); }
+    GameObject* CardContentTrans() const { return cardContentTrans.Get(); }
+    float ScrollViewWidth() const;
+    void SetContentWidth(float width);
+    float HorizontalNormalizedPosition() const;
+    void SetHorizontalNormalizedPosition(float position);
+    // Kills a page tween still running first.
+    void PlayPageChangeAnim(float targetPosition);
+    void StopPageChangeAnim();
+    void SetPageButtonState(bool previousEnabled, bool nextEnabled);
+    void SetPageText(int pageNumber);
+
+    bool IsPreviousPageEnabled() const;
+    bool IsNextPageEnabled() const;
+    std::string PageText() const;
+    bool IsPageChanging() const { return pageChangeAnim.IsActive(); }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void StopAllAnims() override { StopPageChangeAnim(); }
+
+private:
+    Ref<ScrollRect> trophyScroll;
+    Ref<GameObject> cardContentTrans;
+    Ref<Button> previousPageButton;
+    Ref<Button> nextPageButton;
+    Ref<Text> pageText;
+    TweenHandle pageChangeAnim;
+};
