@@ -2,6 +2,7 @@
 // engine loop with the starting scene.
 #include <SDL.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,18 @@ std::filesystem::path ResolveDataDir(const CommandLine& line) {
 }
 
 Engine* runningEngine = nullptr;
-extern "C" void OnSignal(int) {
+std::atomic<bool> quitSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "touched from a signal handler");
+
+// The first signal asks for a clean quit at the end of the frame; a second one is someone who
+// will not wait for that frame to end, so it ends the process at once with the signal's own
+// default action.
+extern "C" void OnSignal(int number) {
+    if (quitSignalled.exchange(true)) {
+        std::signal(number, SIG_DFL);
+        std::raise(number);
+        return;
+    }
     if (runningEngine != nullptr) {
         runningEngine->RequestQuit(0);
     }
