@@ -142,7 +142,11 @@ void ProtectedPrefsCodec::Loaded(PrefsDatabase& db, const Rows& rows) {
         Log::Error(std::string(WHAT) + ": no install key; protected values read as defaults and cannot be saved");
         return;
     }
-    if (record) {
+    if (key_->GetOrigin() != InstallKeyFile::Origin::LOADED) {
+        // A new key opens nothing sealed before it, the record included: every value simply
+        // does not open, and the record starts again with the first flush.
+        generations_ = Generations::NONE;
+    } else if (record) {
         std::optional<Index> index = OpenIndex(*record, generation_);
         generations_ = index ? Generations::KEPT : Generations::UNKNOWN;
         index_ = index ? std::move(*index) : Index{};
@@ -273,7 +277,7 @@ bool ProtectedPrefsCodec::KeepAside(PrefsDatabase& db, std::size_t count) {
             temporary += ".key.tmp-" + std::to_string(::getpid());
             std::string error;
             withKey = DurableFile::WriteAtomically(keyCopy, temporary, key_->Bytes(), InstallKeyFile::KEY_BYTES, error)
-                          ? ", with the install key in use as " + keyCopy.string()
+                          ? "; the install key in use is kept beside it as " + keyCopy.string()
                           : "; the install key in use could not be copied beside it (" + error + ")";
             break;
         }
@@ -286,8 +290,8 @@ bool ProtectedPrefsCodec::KeepAside(PrefsDatabase& db, std::size_t count) {
             break;
     }
     Log::Warning(std::string(WHAT) + ": " + std::to_string(count) + " saved values in " + databaseFile_.string() +
-                 " that do not open or were not the last written are kept aside as " + aside.string() + withKey +
-                 " before they are overwritten");
+                 " that do not open or were not the last written are kept aside as " + aside.string() +
+                 " before they are overwritten" + withKey);
     return true;
 }
 

@@ -101,6 +101,8 @@ TEST_F(GameDataTest, EveryPlainKeyAndEncodingAsTheFileHoldsIt) {
         {"ProgressData_ProgressData_Dictionary`2_classicTrophyDict_key_1", {"int", "1"}},
         {"ProgressData_ProgressData_Dictionary`2_classicTrophyDict_value_1",
          {"string", "2024/02/01 08:00:00"}},
+        // The mark that this install's older values moved into the protected record.
+        {"Sensitive_Sensitive_Int32_version", {"int", "1"}},
         {"Rate_Rate_Boolean_isRated", {"int", "0"}},
         {"Rate_Rate_Int32_rateShowCountDown", {"int", "4"}},
         {DatasKey("Boolean", "IsValid"), {"int", "1"}},
