@@ -25,8 +25,11 @@ public:
     // the texts of one localization table (about 60).
     static constexpr std::size_t MAX_ENTRIES = 10000;
     // Values of one document, containers included (the classic set has about 85000). With the
-    // text cap this keeps the tree of any accepted file to a few tens of megabytes.
-    static constexpr std::size_t MAX_VALUES = 500000;
+    // text caps this keeps the tree of any accepted file to about 25 MB.
+    static constexpr std::size_t MAX_VALUES = 300000;
+    // Bytes of all the strings of one document, keys included (every shipped table together has
+    // about 40 KB): the tree keeps a copy of each beside the text.
+    static constexpr std::size_t MAX_STRING_BYTES = 4u * 1024u * 1024u;
 
     struct FieldError : std::runtime_error {
         using std::runtime_error::runtime_error;

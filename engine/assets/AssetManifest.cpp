@@ -63,7 +63,7 @@ std::unique_ptr<AssetManifest> AssetManifest::FromText(std::string_view text, st
         return std::unique_ptr<AssetManifest>();
     };
     std::string problem;
-    const std::optional<nlohmann::json> document = JsonDocument::Parse(text, {16, 1000, 20000}, problem);
+    const std::optional<nlohmann::json> document = JsonDocument::Parse(text, {16, 1000, 20000, 1u << 20}, problem);
     if (!document) {
         return refuse(problem);
     }

@@ -18,13 +18,13 @@ public:
     bool number_integer(Json::number_integer_t value) { return Add(Json(value)) != nullptr; }
     bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)) != nullptr; }
     bool number_float(Json::number_float_t value, const Json::string_t&) { return Add(Json(value)) != nullptr; }
-    bool string(Json::string_t& value) { return Add(Json(std::move(value))) != nullptr; }
+    bool string(Json::string_t& value) { return CountText(value.size()) && Add(Json(std::move(value))) != nullptr; }
     bool binary(Json::binary_t& value) { return Add(Json(std::move(value))) != nullptr; }
 
     bool start_object(std::size_t) { return Open(Json::object()); }
     bool key(Json::string_t& name) {
         key_ = std::move(name);
-        return true;
+        return CountText(key_.size());
     }
     bool end_object() { return Close(); }
     bool start_array(std::size_t) { return Open(Json::array()); }
@@ -71,6 +71,15 @@ private:
         return &slot;
     }
 
+    bool CountText(std::size_t bytes) {
+        textBytes_ += bytes;
+        if (textBytes_ > limits_.maxStringBytes) {
+            Refuse("more than " + std::to_string(limits_.maxStringBytes) + " bytes of text");
+            return false;
+        }
+        return true;
+    }
+
     bool Open(Json empty) {
         if (open_.size() >= static_cast<std::size_t>(limits_.maxDepth)) {
             Refuse("nested deeper than " + std::to_string(limits_.maxDepth));
@@ -101,6 +110,7 @@ private:
     std::vector<OpenContainer> open_;
     Json::string_t key_;
     std::size_t values_ = 0;
+    std::size_t textBytes_ = 0;
     std::string problem_;
 };
 

@@ -180,8 +180,8 @@ bool ObjectTemplate::CheckNode(nlohmann::json& node, int depth, int& nodes, std:
 std::shared_ptr<ObjectTemplate> ObjectTemplate::FromText(std::string_view text, std::string_view what) {
     // A node nests as an object in a children array, with its rect and components one and two
     // levels further in: four levels of JSON per node are plenty. The value budget allows every
-    // node a few dozen numbers.
-    const JsonDocument::Limits limits{4 * MAX_DEPTH, 10000, 64 * static_cast<std::size_t>(MAX_NODES)};
+    // node a few dozen numbers, the text budget a few hundred bytes of names and texts.
+    const JsonDocument::Limits limits{4 * MAX_DEPTH, 10000, 64 * static_cast<std::size_t>(MAX_NODES), 1u << 20};
     std::string problem;
     std::optional<nlohmann::json> root = JsonDocument::Parse(text, limits, problem);
     int nodes = 0;

@@ -68,10 +68,13 @@ TEST_F(LevelFileLimits, AFileAtTheLevelCapLoadsAndOneLevelMoreIsRefused) {
 }
 
 TEST_F(LevelFileLimits, AFileOfTooManyValuesIsRefusedWhateverItsLevelCount) {
-    // 5000 levels of 14 tubes of 7 values each, plus 4 values of the level: 510000 values.
-    const Maps maps = JsonMgr::ParseJson<Maps>(LevelFile(5000, 14), "Heavy.json");
+    // Levels of 14 tubes of 7 values each, plus 4 values of the level: 102 values a level.
+    const std::size_t levels = JsonMgr::MAX_VALUES / 102 + 1;
+    ASSERT_LT(levels, JsonMgr::MAX_ENTRIES);
+    EXPECT_EQ(JsonMgr::ParseJson<Maps>(LevelFile(levels - 1, 14), "Heavy.json").datas.size(), levels - 1);
+    const Maps maps = JsonMgr::ParseJson<Maps>(LevelFile(levels, 14), "Heavy.json");
     EXPECT_TRUE(maps.datas.empty());
-    EXPECT_TRUE(Logged("JSON Heavy.json refused: more than 500000 values"));
+    EXPECT_TRUE(Logged("JSON Heavy.json refused: more than " + std::to_string(JsonMgr::MAX_VALUES) + " values"));
 }
 
 TEST_F(LevelFileLimits, ALocalizationTableOfTooManyTextsIsRefused) {
@@ -82,6 +85,18 @@ TEST_F(LevelFileLimits, ALocalizationTableOfTooManyTextsIsRefused) {
     table += "]}";
     EXPECT_FALSE(JsonMgr::ParseDocument(table, "English.json").has_value());
     EXPECT_TRUE(Logged("JSON English.json refused: an array or object of more than 10000 entries"));
+}
+
+// The tree copies every string beside the text: all of them together are capped.
+TEST_F(LevelFileLimits, ATableOfTooMuchTextIsRefused) {
+    const std::string text(64 * 1024, 'a');
+    std::string table = R"({"language":0,"languageConfigList":[)";
+    for (std::size_t i = 0; i <= JsonMgr::MAX_STRING_BYTES / text.size(); ++i) {
+        table += std::string(i == 0 ? "" : ",") + R"({"contentType":0,"content":")" + text + R"(","fontType":1})";
+    }
+    table += "]}";
+    EXPECT_FALSE(JsonMgr::ParseDocument(table, "English.json").has_value());
+    EXPECT_TRUE(Logged("JSON English.json refused: more than 4194304 bytes of text"));
 }
 
 TEST_F(LevelFileLimits, NestingIsStillLimited) {

@@ -62,6 +62,8 @@ TEST(JsonDocument, EachLimitRefusesJustPastItself) {
         {"object entries", R"({"a":1,"b":2})", R"({"a":1,"b":2,"c":3})", {8, 2, 100},
          "an array or object of more than 2 entries"},
         {"values", "[[1],[2]]", "[[1],[2],3]", {8, 100, 5}, "more than 5 values"},
+        {"text", R"({"ab":"cd"})", R"({"ab":"cde"})", {8, 100, 100, 4}, "more than 4 bytes of text"},
+        {"text in keys", R"({"ab":1,"c":2})", R"({"ab":1,"cd":2,"e":3})", {8, 100, 100, 4}, "more than 4 bytes of text"},
     };
     for (const auto& c : cases) {
         std::string problem;
