@@ -236,6 +236,11 @@ void DataMgr::Awake() {
         return;
     }
     Model_PlayerInfo::Instance()->Init();
+    // A cached configuration is read from a file: no number in it may stall or undercut a reader.
+    if (RemoteConfigCache& cache = Info<RemoteConfigCache>(); cache.Datas.IsValid &&
+                                                               cache.Datas.BringIntoRange(remoteConfigDefualtData)) {
+        Save<RemoteConfigCache>();
+    }
     if (const auto& loadGameMaps = LoadGameMapsHook()) {
         loadGameMaps();
     }

@@ -65,15 +65,15 @@ std::string ValueText(const Model_RemoteConfig::Datas::Value& value) {
     return std::visit(Text{}, value);
 }
 
-// The value last refused for each key: the same refusal at every refresh of a run (there are
-// two) is told once.
+// The refusal last told for each key (the value and what was kept): the same refusal at every
+// refresh of a run (there are two) is told once.
 void WarnRefused(const std::string& key, const std::string& value, const std::string& kept) {
     static std::mutex mutex;
     static std::map<std::string, std::string> lastRefused;
     std::lock_guard lock(mutex);
     std::string& last = lastRefused[key];
-    if (last != value) {
-        last = value;
+    if (const std::string refusal = value + '\n' + kept; last != refusal) {
+        last = refusal;
         Log::Warning("Remote config value of " + key + " (" + value + ") is out of its range; keeping " + kept);
     }
 }
@@ -100,8 +100,25 @@ void Model_RemoteConfig::Datas::SetDefaultAdUnits(std::string unit1, std::string
     DefaultAdUnits() = {true, std::move(unit1), std::move(unit2)};
 }
 
+bool Model_RemoteConfig::Datas::BringIntoRange(const Datas& builtIn) {
+    bool changed = false;
+    ForEachField<Datas>([&](const auto& field) {
+        using FieldType = typename std::decay_t<decltype(field)>::Type;
+        if constexpr (std::is_same_v<FieldType, int> || std::is_same_v<FieldType, float>) {
+            FieldType& value = field.Of(*this);
+            if (!InRange(value)) {
+                WarnRefused(field.name, ValueText(Value(value)), ValueText(Value(field.Of(builtIn))) + ", the built-in value");
+                value = field.Of(builtIn);
+                changed = true;
+            }
+        }
+    });
+    return changed;
+}
+
 void Model_RemoteConfig::Datas::SetIntFromRemote(const std::string& key, std::int64_t value, int& target) {
-    if (value < 0 || value > std::numeric_limits<int>::max()) {
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max() ||
+        !InRange(static_cast<int>(value))) {
         WarnRefused(key, std::to_string(value), std::to_string(target));
         return;
     }
@@ -110,7 +127,7 @@ void Model_RemoteConfig::Datas::SetIntFromRemote(const std::string& key, std::in
 
 void Model_RemoteConfig::Datas::SetFloatFromRemote(const std::string& key, double value, float& target) {
     // The one float key is the loading time; NaN fails both comparisons.
-    if (!(value >= 0.0 && value <= static_cast<double>(MAX_LOADING_DURATION))) {
+    if (!(value >= 0.0 && value <= static_cast<double>(MAX_LOADING_DURATION)) || !InRange(static_cast<float>(value))) {
         char text[32];
         const auto written = std::to_chars(text, text + sizeof text, value);
         WarnRefused(key, std::string(text, written.ptr), ValueText(Value(target)));

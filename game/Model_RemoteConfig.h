@@ -128,6 +128,11 @@ public:
             });
         }
 
+        // Puts `builtIn`'s value in every number field outside its key's range (the ranges of
+        // RefreshDataFromRemoteConfig), logging each once per key and value; true when any was.
+        // For a copy read from a save, which an older version or a hand may have written.
+        bool BringIntoRange(const Datas& builtIn);
+
         // "key : value" and a line break per field, for diagnostics.
         std::string GetAllValueStr() const;
 
@@ -141,6 +146,8 @@ public:
         static constexpr float MAX_LOADING_DURATION = 60.0f;
 
     private:
+        static bool InRange(int value) { return value >= 0; }
+        static bool InRange(float value) { return value >= 0.0f && value <= MAX_LOADING_DURATION; }
         static void SetIntFromRemote(const std::string& key, std::int64_t value, int& target);
         static void SetFloatFromRemote(const std::string& key, double value, float& target);
     };

@@ -321,6 +321,26 @@ TEST_F(GameDataTest, InvalidCachedConfigurationIsReplacedByDefaultsAndStored) {
     EXPECT_EQ(StartRun()->RemoteConfigDataCache(), fetched);
 }
 
+// The cache is a file anyone can edit, and older versions stored remote values as they came: a
+// value that no reader could use (a loading time that never ends, a negative price) reads as the
+// built-in one from the start on, once told, and the cache is stored again.
+TEST_F(GameDataTest, ACachedValueOutOfItsRangeReadsAsTheBuiltInOne) {
+    StartRun()->RemoteConfigDataCache();
+    PutPlain(DatasKey("Single", "LoadingMaxDuration"), "float", "1e30");
+    PutPlain(DatasKey("Int32", "hint_price"), "int", "-5");
+    PutPlain(DatasKey("Int32", "skip_price"), "int", "150");
+    warnings.clear();
+    DataMgr* data = StartRun();
+    EXPECT_EQ(data->RemoteConfigDataCache().LoadingMaxDuration, 5.0f);
+    EXPECT_EQ(data->RemoteConfigDataCache().hint_price, 100);
+    EXPECT_EQ(data->RemoteConfigDataCache().skip_price, 150);
+    EXPECT_EQ(warnings.size(), 2u) << ::testing::PrintToString(warnings);
+    EXPECT_EQ(PlainRow(DatasKey("Int32", "hint_price")), (SqlFile::Row{"int", "100"}));
+    warnings.clear();
+    EXPECT_EQ(StartRun()->RemoteConfigDataCache().LoadingMaxDuration, 5.0f);
+    EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(GameDataTest, RecordsAreTheSameObjectsForEveryReaderAndSavedWholeOnEveryWrite) {
     DataMgr* data = StartRun();
     // A change in place through the handed-out list lasts with the next write of its record.
