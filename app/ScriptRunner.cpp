@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <iterator>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -84,7 +84,8 @@ bool IsWholePng(const std::filesystem::path& path, std::string& problem) {
         in.seekg(at);
         return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count)));
     };
-    if (size < static_cast<std::streamoff>(sizeof SIGNATURE + sizeof END_CHUNK) || !read(0, head, sizeof head) ||
+    if (size < static_cast<std::streamoff>(sizeof SIGNATURE + sizeof END_CHUNK) ||
+        !read(0, head, sizeof head) ||
         !read(size - static_cast<std::streamoff>(sizeof tail), tail, sizeof tail) ||
         !std::equal(std::begin(head), std::end(head), SIGNATURE) ||
         !std::equal(std::begin(tail), std::end(tail), END_CHUNK)) {

@@ -43,7 +43,8 @@ std::string LocalizationTable(std::size_t entries, std::size_t textBytes, std::s
     std::string text = R"({"language":0,"languageConfigList":[)";
     text.reserve(entries * (textBytes + 48) + 64);
     for (std::size_t i = 0; i < entries; ++i) {
-        text += std::string(i == 0 ? "" : ",") + R"({"contentType":)" + std::to_string(i % 80) + R"(,"content":")";
+        text += std::string(i == 0 ? "" : ",") + R"({"contentType":)" + std::to_string(i % 80) +
+                R"(,"content":")";
         text += content;
         text += R"(","fontType":1})";
     }

@@ -5,8 +5,8 @@
 
 std::optional<nlohmann::json> JsonMgr::ParseDocument(std::string_view text, std::string_view what) {
     std::string problem;
-    std::optional<nlohmann::json> document =
-        JsonDocument::Parse(text, JsonDocument::Limits{MAX_DEPTH, MAX_ENTRIES, MAX_VALUES, MAX_STRING_BYTES}, problem);
+    std::optional<nlohmann::json> document = JsonDocument::Parse(
+        text, JsonDocument::Limits{MAX_DEPTH, MAX_ENTRIES, MAX_VALUES, MAX_STRING_BYTES}, problem);
     if (!document) {
         Log::Error("JSON " + std::string(what) + " refused: " + problem);
     }

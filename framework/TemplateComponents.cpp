@@ -30,8 +30,9 @@ namespace {
 
 void WarnField(const nlohmann::json& fields, const char* key, const std::string& problem) {
     const auto type = fields.find("type");
-    Log::Warning("Template field " + (type != fields.end() && type->is_string() ? type->get<std::string>() + "." : "") +
-                 key + " " + problem);
+    Log::Warning("Template field " +
+                 (type != fields.end() && type->is_string() ? type->get<std::string>() + "." : "") + key +
+                 " " + problem);
 }
 
 // A number is read as a double and kept only inside [min, max], so that no conversion of a huge
@@ -44,8 +45,9 @@ T Number(const nlohmann::json& fields, const char* key, T fallback, double min, 
     }
     const double number = it->get<double>();
     if (!(number >= min && number <= max)) {
-        WarnField(fields, key, "= " + it->dump() + " is outside " + std::to_string(min) + ".." + std::to_string(max) +
-                                   "; the default stays");
+        WarnField(fields, key,
+                  "= " + it->dump() + " is outside " + std::to_string(min) + ".." + std::to_string(max) +
+                      "; the default stays");
         return fallback;
     }
     return static_cast<T>(number);
@@ -84,7 +86,8 @@ Component* MakeImage(GameObject& object, const nlohmann::json& fields) {
         float values[4] = {0, 0, 0, 0};
         for (std::size_t i = 0; i < 4; ++i) {
             const double wanted = (*border)[i].is_number() ? (*border)[i].get<double>() : 0.0;
-            values[i] = static_cast<float>(std::clamp(wanted, 0.0, static_cast<double>(ObjectTemplate::MAX_RECT_SIZE)));
+            values[i] = static_cast<float>(
+                std::clamp(wanted, 0.0, static_cast<double>(ObjectTemplate::MAX_RECT_SIZE)));
             if (wanted > ObjectTemplate::MAX_RECT_SIZE) {
                 WarnField(fields, "border", "= " + border->dump() + " is larger than a rect may be; clamped");
             }

@@ -197,17 +197,19 @@ void ReportStores(const ProtectedPrefs& sealed, const PlainPrefs& plain, bool ha
     const std::string notSaved = "; nothing of them is saved in this run, so the files stay as they are";
     const PrefsDatabase::OpenReport& protectedFile = sealed.FileReport();
     if (!sealed.ReadItsFile()) {
-        Log::Warning("Player data: " + WhatBecameOf(protectedFile, sealed.DatabasePath()) + ";" + protectedNote + notSaved);
+        Log::Warning("Player data: " + WhatBecameOf(protectedFile, sealed.DatabasePath()) + ";" +
+                     protectedNote + notSaved);
     } else if (sealed.KeyOrigin() == Origin::UNAVAILABLE) {
-        Log::Warning("Player data: the install key " + sealed.KeyPath().string() + " cannot be used;" + protectedNote +
-                     notSaved);
+        Log::Warning("Player data: the install key " + sealed.KeyPath().string() + " cannot be used;" +
+                     protectedNote + notSaved);
     } else if (hadProgress && protectedFile.found != PrefsDatabase::Found::DATABASE) {
-        Log::Warning("Player data: " + WhatBecameOf(protectedFile, sealed.DatabasePath()) + ";" + protectedNote);
+        Log::Warning("Player data: " + WhatBecameOf(protectedFile, sealed.DatabasePath()) + ";" +
+                     protectedNote);
     } else if (sealed.UnbelievedCount() > 0) {
         const std::string why = sealed.KeyOrigin() == Origin::LOADED
                                     ? " do not open with the install key or were put back from before"
-                                    : " were sealed with an install key that is gone (" + sealed.KeyPath().string() +
-                                          " was made anew)";
+                                    : " were sealed with an install key that is gone (" +
+                                          sealed.KeyPath().string() + " was made anew)";
         Log::Warning("Player data: " + std::to_string(sealed.UnbelievedCount()) + " saved values in " +
                      sealed.DatabasePath().string() + why + "; they read as new and are kept aside as " +
                      sealed.DatabasePath().string() + ".unopened-<time> before they are overwritten");
@@ -237,8 +239,8 @@ void DataMgr::Awake() {
     }
     Model_PlayerInfo::Instance()->Init();
     // A cached configuration is read from a file: no number in it may stall or undercut a reader.
-    if (RemoteConfigCache& cache = Info<RemoteConfigCache>(); cache.Datas.IsValid &&
-                                                               cache.Datas.BringIntoRange(remoteConfigDefualtData)) {
+    if (RemoteConfigCache& cache = Info<RemoteConfigCache>();
+        cache.Datas.IsValid && cache.Datas.BringIntoRange(remoteConfigDefualtData)) {
         Save<RemoteConfigCache>();
     }
     if (const auto& loadGameMaps = LoadGameMapsHook()) {
@@ -492,15 +494,17 @@ void DataMgr::MigrateData() {
     }
     if (!sealed.CanWrite()) {
         Log::Warning("Player data: the older values in " + plain.DatabasePath().string() +
-                     " are not looked at in this run: nothing can be saved in " + sealed.DatabasePath().string());
+                     " are not looked at in this run: nothing can be saved in " +
+                     sealed.DatabasePath().string());
         return;
     }
     Sensitive& sensitive = Info<Sensitive>();
     if (hadStore) {
         // What is lost is lost: the older plain values are no way back to it, or every loss of
         // the protected store would pay out whatever the plain file was edited to say.
-        Log::Warning("Player data: this install kept its coins, props and levels in " + sealed.DatabasePath().string() +
-                     "; the older values in " + plain.DatabasePath().string() + " are not migrated again");
+        Log::Warning("Player data: this install kept its coins, props and levels in " +
+                     sealed.DatabasePath().string() + "; the older values in " +
+                     plain.DatabasePath().string() + " are not migrated again");
         sensitive.version = SENSITIVE_DATE_VERSION;
         Save<Sensitive>();
         MarkMigrated(plain);

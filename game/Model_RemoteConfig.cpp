@@ -74,7 +74,8 @@ void WarnRefused(const std::string& key, const std::string& value, const std::st
     std::string& last = lastRefused[key];
     if (const std::string refusal = value + '\n' + kept; last != refusal) {
         last = refusal;
-        Log::Warning("Remote config value of " + key + " (" + value + ") is out of its range; keeping " + kept);
+        Log::Warning("Remote config value of " + key + " (" + value + ") is out of its range; keeping " +
+                     kept);
     }
 }
 
@@ -107,7 +108,8 @@ bool Model_RemoteConfig::Datas::BringIntoRange(const Datas& builtIn) {
         if constexpr (std::is_same_v<FieldType, int> || std::is_same_v<FieldType, float>) {
             FieldType& value = field.Of(*this);
             if (!InRange(value)) {
-                WarnRefused(field.name, ValueText(Value(value)), ValueText(Value(field.Of(builtIn))) + ", the built-in value");
+                WarnRefused(field.name, ValueText(Value(value)),
+                            ValueText(Value(field.Of(builtIn))) + ", the built-in value");
                 value = field.Of(builtIn);
                 changed = true;
             }
@@ -127,7 +129,8 @@ void Model_RemoteConfig::Datas::SetIntFromRemote(const std::string& key, std::in
 
 void Model_RemoteConfig::Datas::SetFloatFromRemote(const std::string& key, double value, float& target) {
     // The one float key is the loading time; NaN fails both comparisons.
-    if (!(value >= 0.0 && value <= static_cast<double>(MAX_LOADING_DURATION)) || !InRange(static_cast<float>(value))) {
+    if (!(value >= 0.0 && value <= static_cast<double>(MAX_LOADING_DURATION)) ||
+        !InRange(static_cast<float>(value))) {
         char text[32];
         const auto written = std::to_chars(text, text + sizeof text, value);
         WarnRefused(key, std::string(text, written.ptr), ValueText(Value(target)));
@@ -135,4 +138,3 @@ void Model_RemoteConfig::Datas::SetFloatFromRemote(const std::string& key, doubl
     }
     target = static_cast<float>(value);
 }
-

@@ -52,7 +52,8 @@ Model_MapInfo::Maps Model_MapInfo::LoadMaps(const std::string& path) {
 void Model_MapInfo::RepairLevelValues(MapData& level, const std::string& where) {
     const int type = static_cast<int>(level.type);
     if (type < static_cast<int>(LevelType::NORMAL) || type > static_cast<int>(LevelType::LIMIT_STEP)) {
-        Log::Error(where + ": level type " + std::to_string(type) + " is not a known kind; played as a normal level");
+        Log::Error(where + ": level type " + std::to_string(type) +
+                   " is not a known kind; played as a normal level");
         level.type = LevelType::NORMAL;
     }
     if (level.para < 0 || level.para > MAX_LEVEL_PARA) {

@@ -42,7 +42,8 @@ bool LeadsInside(const std::filesystem::path& root, const std::filesystem::path&
 
 std::unique_ptr<AssetManifest> AssetManifest::Load(const std::filesystem::path& file) {
     const std::shared_ptr<TextAsset> text = TextAsset::LoadAsset(file);
-    std::unique_ptr<AssetManifest> manifest = text != nullptr ? FromText(text->Text(), file.string()) : nullptr;
+    std::unique_ptr<AssetManifest> manifest =
+        text != nullptr ? FromText(text->Text(), file.string()) : nullptr;
     if (manifest == nullptr) {
         return nullptr;
     }
@@ -63,7 +64,8 @@ std::unique_ptr<AssetManifest> AssetManifest::FromText(std::string_view text, st
         return std::unique_ptr<AssetManifest>();
     };
     std::string problem;
-    const std::optional<nlohmann::json> document = JsonDocument::Parse(text, {16, 1000, 20000, 1u << 20}, problem);
+    const std::optional<nlohmann::json> document =
+        JsonDocument::Parse(text, {16, 1000, 20000, 1u << 20}, problem);
     if (!document) {
         return refuse(problem);
     }

@@ -17,8 +17,12 @@ public:
     bool boolean(bool value) { return Add(Json(value)) != nullptr; }
     bool number_integer(Json::number_integer_t value) { return Add(Json(value)) != nullptr; }
     bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)) != nullptr; }
-    bool number_float(Json::number_float_t value, const Json::string_t&) { return Add(Json(value)) != nullptr; }
-    bool string(Json::string_t& value) { return CountText(value.size()) && Add(Json(std::move(value))) != nullptr; }
+    bool number_float(Json::number_float_t value, const Json::string_t&) {
+        return Add(Json(value)) != nullptr;
+    }
+    bool string(Json::string_t& value) {
+        return CountText(value.size()) && Add(Json(std::move(value))) != nullptr;
+    }
     bool binary(Json::binary_t& value) { return Add(Json(std::move(value))) != nullptr; }
 
     bool start_object(std::size_t) { return Open(Json::object()); }
@@ -59,7 +63,8 @@ private:
         }
         OpenContainer& parent = open_.back();
         if (++parent.entries > limits_.maxEntries) {
-            return Refuse("an array or object of more than " + std::to_string(limits_.maxEntries) + " entries");
+            return Refuse("an array or object of more than " + std::to_string(limits_.maxEntries) +
+                          " entries");
         }
         if (parent.container->is_array()) {
             parent.container->push_back(std::move(value));

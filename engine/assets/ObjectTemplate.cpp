@@ -92,8 +92,8 @@ void BringIntoRange(nlohmann::json& rect, const char* key, float limit, const st
         clamp(*it);
     }
     if (clamped) {
-        Log::Warning(where + ": rect " + key + " is outside -" + std::to_string(static_cast<int>(limit)) + ".." +
-                     std::to_string(static_cast<int>(limit)) + "; clamped");
+        Log::Warning(where + ": rect " + key + " is outside -" + std::to_string(static_cast<int>(limit)) +
+                     ".." + std::to_string(static_cast<int>(limit)) + "; clamped");
     }
 }
 
@@ -148,8 +148,9 @@ bool ObjectTemplate::CheckNode(nlohmann::json& node, int depth, int& nodes, std:
     }
     if (const auto rect = node.find("rect"); rect != node.end() && rect->is_object()) {
         const auto name = node.find("name");
-        BringRectIntoRange(*rect, "Object template " + std::string(what) + ": node " +
-                                      (name != node.end() && name->is_string() ? name->get<std::string>() : "Node"));
+        BringRectIntoRange(*rect,
+                           "Object template " + std::string(what) + ": node " +
+                               (name != node.end() && name->is_string() ? name->get<std::string>() : "Node"));
     }
     if (const auto children = node.find("children"); children != node.end()) {
         if (!children->is_array()) {
@@ -181,7 +182,8 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::FromText(std::string_view text, 
     // A node nests as an object in a children array, with its rect and components one and two
     // levels further in: four levels of JSON per node are plenty. The value budget allows every
     // node a few dozen numbers, the text budget a few hundred bytes of names and texts.
-    const JsonDocument::Limits limits{4 * MAX_DEPTH, 10000, 64 * static_cast<std::size_t>(MAX_NODES), 1u << 20};
+    const JsonDocument::Limits limits{4 * MAX_DEPTH, 10000, 64 * static_cast<std::size_t>(MAX_NODES),
+                                      1u << 20};
     std::string problem;
     std::optional<nlohmann::json> root = JsonDocument::Parse(text, limits, problem);
     int nodes = 0;

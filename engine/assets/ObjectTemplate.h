@@ -49,7 +49,8 @@ public:
 private:
     // Checks the node and those below it, counting them in `nodes`; brings their rect numbers
     // into range (each change logged with `what`).
-    static bool CheckNode(nlohmann::json& node, int depth, int& nodes, std::string_view what, std::string& problem);
+    static bool CheckNode(nlohmann::json& node, int depth, int& nodes, std::string_view what,
+                          std::string& problem);
 
     nlohmann::json root;
 };

@@ -46,8 +46,8 @@ void Graphic::DrawQuad(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2
         static bool told = false;
         if (!told) {
             told = true;
-            Log::Warning("A picture drawn larger than the raster limits (" + std::to_string(Sprite::MAX_RASTER_SIDE) +
-                         " pixels a side) is left out");
+            Log::Warning("A picture drawn larger than the raster limits (" +
+                         std::to_string(Sprite::MAX_RASTER_SIDE) + " pixels a side) is left out");
         }
         return;
     }

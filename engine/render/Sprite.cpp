@@ -54,7 +54,8 @@ std::optional<Vector2> SvgDeclaredSize(std::string_view svg) {
     const std::string_view tag = svg.substr(open + 4, close - open - 4);
     const auto attribute = [tag](std::string_view name) -> std::optional<std::string_view> {
         for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-            const bool wholeName = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t');
+            const bool wholeName =
+                at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t');
             std::size_t i = at + name.size();
             while (i < tag.size() && tag[i] == ' ') {
                 ++i;
@@ -147,7 +148,8 @@ std::shared_ptr<Sprite> Sprite::FromMemory(std::string bytes, bool svg, std::str
     // Checked before decoding: the decoder allocates the whole declared size at once.
     const std::optional<Vector2> declared = svg ? SvgDeclaredSize(bytes) : PngDeclaredSize(bytes);
     if (!declared && svg) {
-        Log::Error("Cannot decode the sprite " + std::string(what) + ": it declares no size (width and height, or viewBox)");
+        Log::Error("Cannot decode the sprite " + std::string(what) +
+                   ": it declares no size (width and height, or viewBox)");
         return nullptr;
     }
     if (declared && !FitsTheRasterLimits(declared->x, declared->y)) {
@@ -193,8 +195,9 @@ SDL_Texture* Sprite::TextureFor(int pixelWidth, int pixelHeight) {
         if (!toldTooLarge) {
             toldTooLarge = true;
             Log::Warning("The sprite " + name + " is drawn " + std::to_string(pixelWidth) + " x " +
-                         std::to_string(pixelHeight) + " pixels, larger than " + std::to_string(MAX_RASTER_SIDE) +
-                         " a side or " + std::to_string(MAX_RASTER_PIXELS) + " in all; it is not drawn at that size");
+                         std::to_string(pixelHeight) + " pixels, larger than " +
+                         std::to_string(MAX_RASTER_SIDE) + " a side or " + std::to_string(MAX_RASTER_PIXELS) +
+                         " in all; it is not drawn at that size");
         }
         return nullptr;
     }
@@ -206,9 +209,11 @@ SDL_Texture* Sprite::TextureFor(int pixelWidth, int pixelHeight) {
         const float wanted = std::max(static_cast<float>(std::max(pixelWidth, 1)),
                                       static_cast<float>(std::max(pixelHeight, 1)) * aspect);
         const float byArea = std::sqrt(static_cast<float>(MAX_RASTER_PIXELS) * aspect);
-        const float widest = std::min({static_cast<float>(MAX_RASTER_SIDE),
-                                       std::floor(static_cast<float>(MAX_RASTER_SIDE) * aspect), std::floor(byArea)});
-        width = std::min(RoundUpToStep(static_cast<int>(std::ceil(wanted))), std::max(1, static_cast<int>(widest)));
+        const float widest =
+            std::min({static_cast<float>(MAX_RASTER_SIDE),
+                      std::floor(static_cast<float>(MAX_RASTER_SIDE) * aspect), std::floor(byArea)});
+        width = std::min(RoundUpToStep(static_cast<int>(std::ceil(wanted))),
+                         std::max(1, static_cast<int>(widest)));
     }
     for (auto it = textures.begin(); it != textures.end(); ++it) {
         if (!svg || it->width == width) {

@@ -68,9 +68,10 @@ InstallKeyFile::InstallKeyFile(std::filesystem::path path, std::string what)
             }
             break;
         case ReadResult::UNUSABLE:
-            Log::Error(what_ + ": the install key " + path_.string() + " cannot be used (" + problem_ +
-                       "); it is left as it is, protected values read as defaults and nothing is written to the "
-                       "protected store until it can be read again");
+            Log::Error(
+                what_ + ": the install key " + path_.string() + " cannot be used (" + problem_ +
+                "); it is left as it is, protected values read as defaults and nothing is written to the "
+                "protected store until it can be read again");
             break;
     }
     sodium_free(bytes_);

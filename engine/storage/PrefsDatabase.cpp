@@ -28,7 +28,8 @@ std::string LocalTimeStamp() {
 
 bool HoldsBytes(const std::filesystem::path& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) > 0 && !error;
+    return std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) > 0 &&
+           !error;
 }
 
 bool PathExists(const std::filesystem::path& path) {
@@ -75,8 +76,9 @@ bool PrefsDatabase::EnsureOpen() {
         const std::filesystem::file_status status = std::filesystem::symlink_status(file_, error);
         if (status.type() == std::filesystem::file_type::not_found) {
             found.found = Found::NOTHING;
-        } else if (status.type() == std::filesystem::file_type::regular && std::filesystem::file_size(file_, error) == 0 &&
-                   !error && !HoldsBytes(WithSuffix(file_, "-wal"))) {
+        } else if (status.type() == std::filesystem::file_type::regular &&
+                   std::filesystem::file_size(file_, error) == 0 && !error &&
+                   !HoldsBytes(WithSuffix(file_, "-wal"))) {
             // SQLite writes its header when the file is made, before any of our values: an
             // empty file was cut, not left by us.
             if (MoveAside("an empty file")) {
@@ -233,7 +235,8 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckTable() {
     return result;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::CheckColumns(const std::string& table, const std::vector<std::string>& wanted) {
+PrefsDatabase::OpenResult PrefsDatabase::CheckColumns(const std::string& table,
+                                                      const std::vector<std::string>& wanted) {
     sqlite3_stmt* statement = nullptr;
     const std::string sql = "PRAGMA table_info(\"" + table + "\")";
     std::vector<std::string> columns;

@@ -98,8 +98,8 @@ public:
     using Rows = std::map<std::string, typename Codec::Stored, std::less<>>;
 
 protected:
-    // Opens and reads the file; when that fails (logged) the store starts empty and the first
-    // Flush tries again.
+    // Opens and reads the file; when that fails (logged) the store reads as empty and never
+    // writes the file in this life.
     template <class... CodecArgs>
     PrefsStoreCore(std::filesystem::path file, int busyTimeoutMs, CodecArgs&&... codecArgs)
         : codec_(std::forward<CodecArgs>(codecArgs)...),
@@ -143,17 +143,17 @@ bool PrefsStoreCore<Codec>::Flush() {
         return true;
     }
     const std::string what = Codec::WHAT;
+    // What would be written was made without the stored values (they could not be read): it
+    // would overwrite them.
+    if (!loaded_) {
+        Log::Error(what + ": flush refused, " + db_.File().string() +
+                   " could not be read when the store opened; " + std::to_string(pending_.size()) +
+                   " values are kept in memory only, so the saved ones stay");
+        return false;
+    }
     if (const char* reason = codec_.CannotWrite()) {
         Log::Error(what + ": flush failed, " + reason + "; " + std::to_string(pending_.size()) +
                    " values are kept in memory only");
-        return false;
-    }
-    // The stored values must be in memory first: without them a successful flush would leave
-    // reads of the other keys at their defaults, and a codec may build a row from the one it
-    // replaces.
-    if (!loaded_) {
-        Log::Error(what + ": flush refused, " + db_.File().string() + " could not be read when the store opened; " +
-                   std::to_string(pending_.size()) + " values are kept in memory only, so the saved ones stay");
         return false;
     }
     if constexpr (requires { codec_.BeforeFlush(db_, committed_, pending_); }) {

@@ -61,7 +61,8 @@ void DeriveSubkeyIn(const unsigned char* installKey, std::string_view context, s
     crypto_generichash_state state;
     crypto_generichash_init(&state, installKey, InstallKeyFile::KEY_BYTES, crypto_secretbox_KEYBYTES);
     // The context's terminating zero separates it from the storage key.
-    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(context.data()), context.size() + 1);
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(context.data()),
+                              context.size() + 1);
     crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(key.data()), key.size());
     crypto_generichash_final(&state, subkey, crypto_secretbox_KEYBYTES);
     sodium_memzero(&state, sizeof state);
@@ -70,14 +71,15 @@ void DeriveSubkeyIn(const unsigned char* installKey, std::string_view context, s
 std::vector<unsigned char> SealWith(const unsigned char* subkey, std::vector<unsigned char>& plain) {
     std::vector<unsigned char> sealed(OVERHEAD + plain.size());
     randombytes_buf(sealed.data(), crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES, plain.data(), plain.size(), sealed.data(),
-                          subkey);
+    crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES, plain.data(), plain.size(),
+                          sealed.data(), subkey);
     sodium_memzero(plain.data(), plain.size());
     return sealed;
 }
 
 // The plain text, when `sealed` opens under `subkey`.
-std::optional<std::vector<unsigned char>> OpenWith(const unsigned char* subkey, const std::vector<unsigned char>& sealed) {
+std::optional<std::vector<unsigned char>> OpenWith(const unsigned char* subkey,
+                                                   const std::vector<unsigned char>& sealed) {
     if (sealed.size() < OVERHEAD) {
         return std::nullopt;
     }
@@ -139,7 +141,8 @@ void ProtectedPrefsCodec::Loaded(PrefsDatabase& db, const Rows& rows) {
     });
     if (!key_->IsAvailable()) {
         unbelieved_ = rows.size();
-        Log::Error(std::string(WHAT) + ": no install key; protected values read as defaults and cannot be saved");
+        Log::Error(std::string(WHAT) +
+                   ": no install key; protected values read as defaults and cannot be saved");
         return;
     }
     if (key_->GetOrigin() != InstallKeyFile::Origin::LOADED) {
@@ -183,7 +186,8 @@ const char* ProtectedPrefsCodec::CannotWrite() const {
     return key_ && key_->IsAvailable() ? nullptr : "no install key";
 }
 
-const ProtectedPrefsCodec::Generation* ProtectedPrefsCodec::Expected(std::string_view key, bool& check) const {
+const ProtectedPrefsCodec::Generation* ProtectedPrefsCodec::Expected(std::string_view key,
+                                                                     bool& check) const {
     check = generations_ != Generations::NONE;
     if (generations_ != Generations::KEPT) {
         return nullptr;
@@ -192,7 +196,8 @@ const ProtectedPrefsCodec::Generation* ProtectedPrefsCodec::Expected(std::string
     return found != index_.end() ? &found->second : nullptr;
 }
 
-std::optional<ProtectedPrefsCodec::Opened> ProtectedPrefsCodec::Believed(std::string_view key, const Row& row) const {
+std::optional<ProtectedPrefsCodec::Opened> ProtectedPrefsCodec::Believed(std::string_view key,
+                                                                         const Row& row) const {
     bool check = false;
     const Generation* expected = Expected(key, check);
     std::optional<Opened> opened = Open(key, row.sealed);
@@ -223,7 +228,9 @@ std::optional<ProtectedPrefsCodec::Value> ProtectedPrefsCodec::Read(std::string_
         return std::nullopt;
     }
     if (generations_ == Generations::UNKNOWN) {
-        problem = "cannot be checked against the store's record of its writes (missing or damaged); reading the default";
+        problem =
+            "cannot be checked against the store's record of its writes (missing or damaged); reading the "
+            "default";
         return std::nullopt;
     }
     if (std::optional<Opened> current = Believed(key, stored)) {
@@ -232,7 +239,9 @@ std::optional<ProtectedPrefsCodec::Value> ProtectedPrefsCodec::Read(std::string_
     // A value that opens was written by this install: if it is not the last one written it was
     // put back, and the value it replaced is no better.
     if (Open(key, stored.sealed)) {
-        problem = "holds a value the store did not write last (put back from before); not credited, reading the default";
+        problem =
+            "holds a value the store did not write last (put back from before); not credited, reading the "
+            "default";
         return std::nullopt;
     }
     if (std::optional<Opened> previous = BelievedPrevious(key, stored)) {
@@ -243,7 +252,8 @@ std::optional<ProtectedPrefsCodec::Value> ProtectedPrefsCodec::Read(std::string_
     return std::nullopt;
 }
 
-bool ProtectedPrefsCodec::Begin(PrefsDatabase& db, const Rows& committed, const std::vector<std::string_view>& keys) {
+bool ProtectedPrefsCodec::Begin(PrefsDatabase& db, const Rows& committed,
+                                const std::vector<std::string_view>& keys) {
     staging_ = generation_ + 1;
     staged_ = generations_ == Generations::KEPT ? index_ : Index{};
     if (generations_ == Generations::NONE) {
@@ -263,8 +273,8 @@ bool ProtectedPrefsCodec::Begin(PrefsDatabase& db, const Rows& committed, const 
 bool ProtectedPrefsCodec::KeepAside(PrefsDatabase& db, std::size_t count) {
     const std::filesystem::path aside = db.FreeNameBeside(".unopened-");
     if (!db.CopyTo(aside)) {
-        Log::Error(std::string(WHAT) + ": cannot keep the values that do not open aside as " + aside.string() +
-                   "; nothing is overwritten");
+        Log::Error(std::string(WHAT) + ": cannot keep the values that do not open aside as " +
+                   aside.string() + "; nothing is overwritten");
         return false;
     }
     keptAside_ = true;
@@ -276,7 +286,8 @@ bool ProtectedPrefsCodec::KeepAside(PrefsDatabase& db, std::size_t count) {
             std::filesystem::path temporary = aside;
             temporary += ".key.tmp-" + std::to_string(::getpid());
             std::string error;
-            withKey = DurableFile::WriteAtomically(keyCopy, temporary, key_->Bytes(), InstallKeyFile::KEY_BYTES, error)
+            withKey = DurableFile::WriteAtomically(keyCopy, temporary, key_->Bytes(),
+                                                   InstallKeyFile::KEY_BYTES, error)
                           ? "; the install key in use is kept beside it as " + keyCopy.string()
                           : "; the install key in use could not be copied beside it (" + error + ")";
             break;
@@ -289,14 +300,15 @@ bool ProtectedPrefsCodec::KeepAside(PrefsDatabase& db, std::size_t count) {
             withKey = "; the install key they were sealed with was missing";
             break;
     }
-    Log::Warning(std::string(WHAT) + ": " + std::to_string(count) + " saved values in " + databaseFile_.string() +
+    Log::Warning(std::string(WHAT) + ": " + std::to_string(count) + " saved values in " +
+                 databaseFile_.string() +
                  " that do not open or were not the last written are kept aside as " + aside.string() +
                  " before they are overwritten" + withKey);
     return true;
 }
 
-bool ProtectedPrefsCodec::Write(PrefsDatabase& db, const std::string& key, const Value& value, const Stored* replaced,
-                                Stored& written) {
+bool ProtectedPrefsCodec::Write(PrefsDatabase& db, const std::string& key, const Value& value,
+                                const Stored* replaced, Stored& written) {
     // The value being replaced becomes the fallback when it is believed; otherwise the fallback
     // it had stays when that is believed, so the row always keeps the last value that was.
     Row row{Seal(key, value, staging_), std::nullopt};

@@ -109,9 +109,8 @@ RemoteConfigTask LocalRemoteConfigService::FetchAsync(std::chrono::seconds maxCa
     return task;
 }
 
-LocalRemoteConfigService::FetchAnswer LocalRemoteConfigService::Download(const std::string& address,
-                                                                         std::chrono::milliseconds timeout,
-                                                                         RemoteConfigDownload::StopSignal& stop) {
+LocalRemoteConfigService::FetchAnswer LocalRemoteConfigService::Download(
+    const std::string& address, std::chrono::milliseconds timeout, RemoteConfigDownload::StopSignal& stop) {
     FetchAnswer answer;
     answer.download = RemoteConfigDownload::Get(address, timeout, stop);
     if (answer.download.kind == RemoteConfigDownload::Result::Kind::OK) {

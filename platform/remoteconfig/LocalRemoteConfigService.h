@@ -87,7 +87,8 @@ private:
     // Posted completions hold this weakly: once it is gone they do nothing.
     std::shared_ptr<int> alive = std::make_shared<int>(0);
     // Raised when the service stops: it wakes every transfer out of its wait.
-    std::shared_ptr<RemoteConfigDownload::StopSignal> stop = std::make_shared<RemoteConfigDownload::StopSignal>();
+    std::shared_ptr<RemoteConfigDownload::StopSignal> stop =
+        std::make_shared<RemoteConfigDownload::StopSignal>();
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;

@@ -115,7 +115,8 @@ CURLcode Perform(CURL* easy, RemoteConfigDownload::StopSignal& stop, CURLM* mult
         if (running == 0) {
             int left = 0;
             const CURLMsg* message = curl_multi_info_read(multi, &left);
-            code = message != nullptr && message->msg == CURLMSG_DONE ? message->data.result : CURLE_FAILED_INIT;
+            code =
+                message != nullptr && message->msg == CURLMSG_DONE ? message->data.result : CURLE_FAILED_INIT;
             break;
         }
         // libcurl shortens the wait to its own next deadline (the time limit among them).

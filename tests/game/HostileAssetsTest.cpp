@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -16,8 +18,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "framework/TemplateComponents.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/ObjectTemplate.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ TEST_F(HostileAssets, APictureDeclaringAHugeSizeIsRefusedBeforeItIsDecoded) {
     EXPECT_EQ(Sprite::FromMemory(Svg("width=\"4096\" height=\"4096\""), true, "Square.svg"), nullptr);
     EXPECT_EQ(Logged("larger than " + std::to_string(limit)), 5);
 
-    const auto fine = Sprite::FromMemory(Svg("width=\"128px\" height=\"64\" viewBox=\"0 0 128 64\""), true, "Fine.svg");
+    const auto fine =
+        Sprite::FromMemory(Svg("width=\"128px\" height=\"64\" viewBox=\"0 0 128 64\""), true, "Fine.svg");
     ASSERT_NE(fine, nullptr);
     EXPECT_EQ(fine->NativeSize(), Vector2(128, 64));
     const auto byViewBox = Sprite::FromMemory(Svg("viewBox=\"0,0,40,80\""), true, "Box.svg");
@@ -132,8 +133,10 @@ TEST_F(HostileAssets, TemplateFieldsOutOfTheirRangeKeepTheirDefaults) {
     EXPECT_EQ(image->GetBorder().top, 5);
     EXPECT_EQ(image->GetBorder().right, 0);
     EXPECT_EQ(image->GetBorder().bottom, ObjectTemplate::MAX_RECT_SIZE);
-    EXPECT_EQ(TemplateComponents::FloatField(nlohmann::json::parse(R"({"flyTime": 1e300})"), "flyTime", 0.5f), 0.5f);
-    EXPECT_EQ(TemplateComponents::FloatField(nlohmann::json::parse(R"({"flyTime": 0.25})"), "flyTime", 0.5f), 0.25f);
+    EXPECT_EQ(TemplateComponents::FloatField(nlohmann::json::parse(R"({"flyTime": 1e300})"), "flyTime", 0.5f),
+              0.5f);
+    EXPECT_EQ(TemplateComponents::FloatField(nlohmann::json::parse(R"({"flyTime": 0.25})"), "flyTime", 0.5f),
+              0.25f);
     EXPECT_GE(Logged("sortingOrder"), 1);
     EXPECT_GE(Logged("flyTime"), 1);
     EXPECT_GE(Logged("border"), 1);

@@ -164,10 +164,12 @@ TEST(RemoteConfigRecord, RefreshRefusesValuesOutOfTheirRangeOnceAndKeepsTheLastG
     EXPECT_EQ(datas.classic_hard_level_freq, 0);
     EXPECT_EQ(datas.LoadingMaxDuration, 5.0f);
     EXPECT_EQ(logged.size(), 5u) << ::testing::PrintToString(logged);
-    for (const char* key : {"hint_price", "skip_price", "tube_init_num", "classic_hard_level_freq", "LoadingMaxDuration"}) {
-        EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
-                                [key](const std::string& line) { return line.find(key) != std::string::npos; }),
-                  1)
+    for (const char* key :
+         {"hint_price", "skip_price", "tube_init_num", "classic_hard_level_freq", "LoadingMaxDuration"}) {
+        EXPECT_EQ(
+            std::count_if(logged.begin(), logged.end(),
+                          [key](const std::string& line) { return line.find(key) != std::string::npos; }),
+            1)
             << key;
     }
 

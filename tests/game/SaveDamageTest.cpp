@@ -145,8 +145,8 @@ TEST_P(SaveDamageTableTest, NextStartShowsWhatIsLeftKeepsTheRestAsideAndSaysSo) 
 }
 
 const DamageCase DAMAGE_CASES[] = {
-    {"LegacyValuesEdited", [](SaveDamageTest& t) { t.EditLegacyValues(); }, LEVEL, COINS, true, nullptr, nullptr,
-     nullptr},
+    {"LegacyValuesEdited", [](SaveDamageTest& t) { t.EditLegacyValues(); }, LEVEL, COINS, true, nullptr,
+     nullptr, nullptr},
     {"ProtectedDeleted",
      [](SaveDamageTest& t) {
          t.RemoveWithCompanions(t.Protected());
@@ -193,7 +193,9 @@ const DamageCase DAMAGE_CASES[] = {
      },
      LEVEL, COINS, true, "protected.db.unopened-", "Sensitive_Sensitive_Int32_version", nullptr},
     {"ValuesPutBack",
-     [](SaveDamageTest& t) { t.ExecProtected("UPDATE protected_prefs SET sealed = previous WHERE previous IS NOT NULL"); },
+     [](SaveDamageTest& t) {
+         t.ExecProtected("UPDATE protected_prefs SET sealed = previous WHERE previous IS NOT NULL");
+     },
      1, 0, true, "protected.db.unopened-", "protected.db", "read as new"},
     {"KeyDeleted",
      [](SaveDamageTest& t) {
@@ -207,16 +209,16 @@ const DamageCase DAMAGE_CASES[] = {
          t.EditLegacyValues();
      },
      1, 0, true, "protected.key.corrupt-", "protected.key.corrupt-", nullptr},
-    {"PlainDeleted", [](SaveDamageTest& t) { t.RemoveWithCompanions(t.PlainFile()); }, LEVEL, COINS, false, nullptr,
-     "prefs.db", "missing"},
+    {"PlainDeleted", [](SaveDamageTest& t) { t.RemoveWithCompanions(t.PlainFile()); }, LEVEL, COINS, false,
+     nullptr, "prefs.db", "missing"},
     {"PlainEmptied",
      [](SaveDamageTest& t) {
          t.RemoveWithCompanions(t.PlainFile());
          WriteBytes(t.PlainFile(), {});
      },
      LEVEL, COINS, false, "prefs.db.corrupt-", "prefs.db.corrupt-", nullptr},
-    {"PlainGarbage", [](SaveDamageTest& t) { WriteBytes(t.PlainFile(), Bytes(8192, 'x')); }, LEVEL, COINS, false,
-     "prefs.db.corrupt-", "prefs.db.corrupt-", nullptr},
+    {"PlainGarbage", [](SaveDamageTest& t) { WriteBytes(t.PlainFile(), Bytes(8192, 'x')); }, LEVEL, COINS,
+     false, "prefs.db.corrupt-", "prefs.db.corrupt-", nullptr},
     {"EverythingDeleted",
      [](SaveDamageTest& t) {
          t.RemoveWithCompanions(t.PlainFile());
@@ -253,7 +255,8 @@ TEST_F(SaveDamageTest, OlderValuesMigrateOnceAndNeverAgainForThatInstall) {
              t.RemoveWithCompanions(t.Protected());
              std::filesystem::remove(t.Key());
          }},
-        {"every protected row deleted", [](SaveDamageTest& t) { t.ExecProtected("DELETE FROM protected_prefs"); }},
+        {"every protected row deleted",
+         [](SaveDamageTest& t) { t.ExecProtected("DELETE FROM protected_prefs"); }},
     };
     for (const auto& attack : attacks) {
         SCOPED_TRACE(attack.name);

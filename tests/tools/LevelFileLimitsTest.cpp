@@ -74,7 +74,8 @@ TEST_F(LevelFileLimits, AFileOfTooManyValuesIsRefusedWhateverItsLevelCount) {
     EXPECT_EQ(JsonMgr::ParseJson<Maps>(LevelFile(levels - 1, 14), "Heavy.json").datas.size(), levels - 1);
     const Maps maps = JsonMgr::ParseJson<Maps>(LevelFile(levels, 14), "Heavy.json");
     EXPECT_TRUE(maps.datas.empty());
-    EXPECT_TRUE(Logged("JSON Heavy.json refused: more than " + std::to_string(JsonMgr::MAX_VALUES) + " values"));
+    EXPECT_TRUE(
+        Logged("JSON Heavy.json refused: more than " + std::to_string(JsonMgr::MAX_VALUES) + " values"));
 }
 
 TEST_F(LevelFileLimits, ALocalizationTableOfTooManyTextsIsRefused) {
@@ -92,7 +93,8 @@ TEST_F(LevelFileLimits, ATableOfTooMuchTextIsRefused) {
     const std::string text(64 * 1024, 'a');
     std::string table = R"({"language":0,"languageConfigList":[)";
     for (std::size_t i = 0; i <= JsonMgr::MAX_STRING_BYTES / text.size(); ++i) {
-        table += std::string(i == 0 ? "" : ",") + R"({"contentType":0,"content":")" + text + R"(","fontType":1})";
+        table +=
+            std::string(i == 0 ? "" : ",") + R"({"contentType":0,"content":")" + text + R"(","fontType":1})";
     }
     table += "]}";
     EXPECT_FALSE(JsonMgr::ParseDocument(table, "English.json").has_value());

@@ -32,7 +32,8 @@ TEST(JsonDocument, BuildsTheSameTreeAsTheLibrary) {
         EXPECT_EQ(*tree, nlohmann::json::parse(text)) << text;
     }
     int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(POURLUME_TEST_SOURCE_DIR "/../data")) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(POURLUME_TEST_SOURCE_DIR "/../data")) {
         if (entry.path().extension() != ".json") {
             continue;
         }
@@ -57,13 +58,24 @@ TEST(JsonDocument, EachLimitRefusesJustPastItself) {
         const char* problem;
     } cases[] = {
         {"depth", "[[[1]]]", "[[[[1]]]]", {3, 100, 100}, "nested deeper than 3"},
-        {"depth in objects", R"({"a":{"b":1}})", R"({"a":{"b":{"c":1}}})", {2, 100, 100}, "nested deeper than 2"},
+        {"depth in objects",
+         R"({"a":{"b":1}})",
+         R"({"a":{"b":{"c":1}}})",
+         {2, 100, 100},
+         "nested deeper than 2"},
         {"array entries", "[1,2,3]", "[1,2,3,4]", {8, 3, 100}, "an array or object of more than 3 entries"},
-        {"object entries", R"({"a":1,"b":2})", R"({"a":1,"b":2,"c":3})", {8, 2, 100},
+        {"object entries",
+         R"({"a":1,"b":2})",
+         R"({"a":1,"b":2,"c":3})",
+         {8, 2, 100},
          "an array or object of more than 2 entries"},
         {"values", "[[1],[2]]", "[[1],[2],3]", {8, 100, 5}, "more than 5 values"},
         {"text", R"({"ab":"cd"})", R"({"ab":"cde"})", {8, 100, 100, 4}, "more than 4 bytes of text"},
-        {"text in keys", R"({"ab":1,"c":2})", R"({"ab":1,"cd":2,"e":3})", {8, 100, 100, 4}, "more than 4 bytes of text"},
+        {"text in keys",
+         R"({"ab":1,"c":2})",
+         R"({"ab":1,"cd":2,"e":3})",
+         {8, 100, 100, 4},
+         "more than 4 bytes of text"},
     };
     for (const auto& c : cases) {
         std::string problem;
@@ -74,7 +86,8 @@ TEST(JsonDocument, EachLimitRefusesJustPastItself) {
 }
 
 TEST(JsonDocument, BrokenTextIsRefusedWithoutQuotingIt) {
-    for (const std::string text : {"{\"secret-token\": ", "[1, 2", "{\"secret-token\" 1}", "", "tru", "[1] 2"}) {
+    for (const std::string text :
+         {"{\"secret-token\": ", "[1, 2", "{\"secret-token\" 1}", "", "tru", "[1] 2"}) {
         std::string problem;
         EXPECT_FALSE(Parse(text, {}, problem).has_value()) << text;
         EXPECT_TRUE(problem.starts_with("not valid JSON")) << problem;

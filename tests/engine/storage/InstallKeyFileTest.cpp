@@ -130,7 +130,8 @@ void PrintTo(const Unreadable& c, std::ostream* out) {
     *out << c.name;
 }
 
-class InstallKeyFileUnreadableTest : public InstallKeyFileTest, public ::testing::WithParamInterface<Unreadable> {};
+class InstallKeyFileUnreadableTest : public InstallKeyFileTest,
+                                     public ::testing::WithParamInterface<Unreadable> {};
 
 TEST_P(InstallKeyFileUnreadableTest, IsLeftAloneAndNoKeyIsMade) {
     WriteFile(OtherKey(), Pattern(InstallKeyFile::KEY_BYTES));
@@ -148,33 +149,30 @@ TEST_P(InstallKeyFileUnreadableTest, IsLeftAloneAndNoKeyIsMade) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InstallKeyFileUnreadableTest,
-    ::testing::Values(Unreadable{"Folder",
-                                 [](const InstallKeyFileTest& t) {
-                                     std::filesystem::create_directory(t.KeyFile());
-                                     WriteFile(t.KeyFile() / "inside", Pattern(3));
-                                 },
-                                 [](const InstallKeyFileTest& t) {
-                                     EXPECT_EQ(ReadFile(t.KeyFile() / "inside"), Pattern(3));
-                                 },
-                                 "not a regular file"},
-                      // A link is not followed even to a whole key: the key file must be the folder's own.
-                      Unreadable{"LinkToAKey",
-                                 [](const InstallKeyFileTest& t) {
-                                     std::filesystem::create_symlink(t.OtherKey(), t.KeyFile());
-                                 },
-                                 [](const InstallKeyFileTest& t) {
-                                     ASSERT_TRUE(std::filesystem::is_symlink(t.KeyFile()));
-                                     EXPECT_EQ(std::filesystem::read_symlink(t.KeyFile()), t.OtherKey());
-                                 },
-                                 "cannot open it"},
-                      Unreadable{"DanglingLink",
-                                 [](const InstallKeyFileTest& t) {
-                                     std::filesystem::create_symlink(t.KeyFile().string() + ".gone", t.KeyFile());
-                                 },
-                                 [](const InstallKeyFileTest& t) {
-                                     EXPECT_TRUE(std::filesystem::is_symlink(t.KeyFile()));
-                                 },
-                                 "cannot open it"}),
+    ::testing::Values(
+        Unreadable{
+            "Folder",
+            [](const InstallKeyFileTest& t) {
+                std::filesystem::create_directory(t.KeyFile());
+                WriteFile(t.KeyFile() / "inside", Pattern(3));
+            },
+            [](const InstallKeyFileTest& t) { EXPECT_EQ(ReadFile(t.KeyFile() / "inside"), Pattern(3)); },
+            "not a regular file"},
+        // A link is not followed even to a whole key: the key file must be the folder's own.
+        Unreadable{
+            "LinkToAKey",
+            [](const InstallKeyFileTest& t) { std::filesystem::create_symlink(t.OtherKey(), t.KeyFile()); },
+            [](const InstallKeyFileTest& t) {
+                ASSERT_TRUE(std::filesystem::is_symlink(t.KeyFile()));
+                EXPECT_EQ(std::filesystem::read_symlink(t.KeyFile()), t.OtherKey());
+            },
+            "cannot open it"},
+        Unreadable{"DanglingLink",
+                   [](const InstallKeyFileTest& t) {
+                       std::filesystem::create_symlink(t.KeyFile().string() + ".gone", t.KeyFile());
+                   },
+                   [](const InstallKeyFileTest& t) { EXPECT_TRUE(std::filesystem::is_symlink(t.KeyFile())); },
+                   "cannot open it"}),
     [](const ::testing::TestParamInfo<Unreadable>& info) { return info.param.name; });
 
 }  // namespace

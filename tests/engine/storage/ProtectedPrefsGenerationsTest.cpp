@@ -47,9 +47,7 @@ public:
         ASSERT_TRUE(prefs.Flush());
     }
 
-    int Read(const char* key) {
-        return ProtectedPrefs(dir).GetInt(key, -1);
-    }
+    int Read(const char* key) { return ProtectedPrefs(dir).GetInt(key, -1); }
 
     // Every row of the value table, each column as bytes: a copy to put back later.
     std::vector<std::vector<Blob>> TakeRows() {
@@ -58,8 +56,8 @@ public:
         for (const auto& row : sql.Rows("SELECT key FROM protected_prefs ORDER BY key")) {
             std::vector<Blob> columns{Blob(row[0].begin(), row[0].end())};
             for (const char* column : {"kind", "sealed", "previous"}) {
-                columns.push_back(sql.ReadBlob(std::string("SELECT ") + column + " FROM protected_prefs WHERE key = ?1",
-                                               {row[0]}));
+                columns.push_back(sql.ReadBlob(
+                    std::string("SELECT ") + column + " FROM protected_prefs WHERE key = ?1", {row[0]}));
             }
             rows.push_back(std::move(columns));
         }
@@ -71,8 +69,8 @@ public:
         ASSERT_EQ(sql.Exec("DELETE FROM protected_prefs"), SQLITE_DONE);
         for (const auto& row : rows) {
             ASSERT_EQ(sql.Exec("INSERT INTO protected_prefs VALUES (?1, ?2, ?3, NULLIF(?4, x''))",
-                               {std::string(row[0].begin(), row[0].end()), std::string(row[1].begin(), row[1].end()),
-                                row[2], row[3]}),
+                               {std::string(row[0].begin(), row[0].end()),
+                                std::string(row[1].begin(), row[1].end()), row[2], row[3]}),
                       SQLITE_DONE);
         }
     }
@@ -118,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PutBack{"ReplacedValueOverTheCurrentOne",
                 [](GenerationsTest& t, const auto&) {
-                    t.Exec("UPDATE protected_prefs SET sealed = previous WHERE key = 'Sensitive_Sensitive_Int32_coinNum'");
+                    t.Exec(
+                        "UPDATE protected_prefs SET sealed = previous WHERE key = "
+                        "'Sensitive_Sensitive_Int32_coinNum'");
                 },
                 -1, 7},
         PutBack{"EveryReplacedValueOverItsCurrentOne",
@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                     t.Exec("UPDATE protected_prefs SET sealed = previous WHERE previous IS NOT NULL");
                 },
                 -1, 7},
-        PutBack{"TheWholeTableFromAnEarlierCopy", [](GenerationsTest& t, const auto& before) { t.PutBackRows(before); },
-                -1, 7},
+        PutBack{"TheWholeTableFromAnEarlierCopy",
+                [](GenerationsTest& t, const auto& before) { t.PutBackRows(before); }, -1, 7},
         PutBack{"GenerationRecordDeleted",
                 [](GenerationsTest& t, const auto&) { t.Exec("DELETE FROM protected_generations"); }, -1, -1},
         PutBack{"GenerationRecordGarbled",
@@ -144,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Not a put-back: only the coins' current value is damaged, and it falls back one step.
         PutBack{"CurrentValueDamaged",
                 [](GenerationsTest& t, const auto&) {
-                    t.Exec("UPDATE protected_prefs SET sealed = zeroblob(60) WHERE key = 'Sensitive_Sensitive_Int32_coinNum'");
+                    t.Exec(
+                        "UPDATE protected_prefs SET sealed = zeroblob(60) WHERE key = "
+                        "'Sensitive_Sensitive_Int32_coinNum'");
                 },
                 500, 7}),
     [](const ::testing::TestParamInfo<PutBack>& info) { return info.param.name; });
@@ -174,14 +176,20 @@ TEST_F(GenerationsTest, ASaveFromBeforeGenerationsReadsAsItWas) {
         crypto_generichash_state state;
         crypto_generichash_init(&state, key.data(), key.size(), sizeof subkey);
         crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(CONTEXT), sizeof CONTEXT);
-        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(storageKey.data()), storageKey.size());
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(storageKey.data()),
+                                  storageKey.size());
         crypto_generichash_final(&state, subkey, sizeof subkey);
         const auto bits = static_cast<std::uint32_t>(value);
-        const unsigned char plain[6] = {1, 1, static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-                                        static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+        const unsigned char plain[6] = {1,
+                                        1,
+                                        static_cast<unsigned char>(bits),
+                                        static_cast<unsigned char>(bits >> 8),
+                                        static_cast<unsigned char>(bits >> 16),
+                                        static_cast<unsigned char>(bits >> 24)};
         Blob sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + sizeof plain);
         randombytes_buf(sealed.data(), crypto_secretbox_NONCEBYTES);
-        crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES, plain, sizeof plain, sealed.data(), subkey);
+        crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES, plain, sizeof plain, sealed.data(),
+                              subkey);
         return sealed;
     };
     {
@@ -190,7 +198,8 @@ TEST_F(GenerationsTest, ASaveFromBeforeGenerationsReadsAsItWas) {
         ASSERT_EQ(sql.Exec("DELETE FROM protected_prefs"), SQLITE_DONE);
         for (const auto& [storageKey, value] : {std::pair{COINS, 350}, std::pair{LEVEL, 41}}) {
             ASSERT_EQ(sql.Exec("INSERT INTO protected_prefs VALUES (?1, 'int', ?2, ?3)",
-                               {std::string(storageKey), sealOld(storageKey, value), sealOld(storageKey, value - 1)}),
+                               {std::string(storageKey), sealOld(storageKey, value),
+                                sealOld(storageKey, value - 1)}),
                       SQLITE_DONE);
         }
     }
@@ -201,7 +210,9 @@ TEST_F(GenerationsTest, ASaveFromBeforeGenerationsReadsAsItWas) {
 
     // A damaged old value still falls back to the old one it replaced.
     const auto rows = TakeRows();
-    Exec("UPDATE protected_prefs SET sealed = zeroblob(40) WHERE key = 'Sensitive_Sensitive_Int32_classicLevel'");
+    Exec(
+        "UPDATE protected_prefs SET sealed = zeroblob(40) WHERE key = "
+        "'Sensitive_Sensitive_Int32_classicLevel'");
     EXPECT_EQ(Read(LEVEL), 40);
     PutBackRows(rows);
 
@@ -251,7 +262,9 @@ TEST_F(GenerationsTest, ValuesThatDoNotOpenAreKeptAsideBeforeTheyAreOverwritten)
 
 TEST_F(GenerationsTest, AValueEditedUnderTheKeyInUseIsKeptAsideWithThatKey) {
     Save({{COINS, 500}, {LEVEL, 3}});
-    Exec("UPDATE protected_prefs SET sealed = zeroblob(60), previous = NULL WHERE key = 'Sensitive_Sensitive_Int32_coinNum'");
+    Exec(
+        "UPDATE protected_prefs SET sealed = zeroblob(60), previous = NULL WHERE key = "
+        "'Sensitive_Sensitive_Int32_coinNum'");
     {
         ProtectedPrefs prefs(dir);
         EXPECT_EQ(prefs.UnbelievedCount(), 1u);
