@@ -96,8 +96,9 @@ void ScriptPuzzleCommands::Install(ScriptRunner& runner) {
             return false;
         }
         const auto& list = level->ContainerCtrlList();
-        const auto slot = static_cast<std::size_t>(index);
-        Controller_Container* tube = slot < list.size() ? list[slot].Get() : nullptr;
+        // Compared before the conversion: a double past the range of size_t has no index.
+        Controller_Container* tube =
+            index < static_cast<double>(list.size()) ? list[static_cast<std::size_t>(index)].Get() : nullptr;
         if (tube == nullptr) {
             error = "there is no tube " + args[0] + " (the level has " + std::to_string(list.size()) + ")";
             return false;

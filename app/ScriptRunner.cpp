@@ -1,11 +1,15 @@
 // The command loop and the built-in commands of scripted play.
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -52,6 +56,43 @@ const char* UITypeName(Model_UI::UIType type) {
         case Model_UI::UIType::NULL_: break;
     }
     return "NULL";
+}
+
+// A screenshot goes to a regular file only: a device or a pipe in its place would swallow the
+// bytes (or never take them) while the write reports success.
+bool IsPlainFileOrAbsent(const std::filesystem::path& path, std::string& problem) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found ||
+        status.type() == std::filesystem::file_type::regular) {
+        return true;
+    }
+    problem = "not a regular file";
+    return false;
+}
+
+// The image library does not check the write at close, so a full disk leaves a cut file behind
+// a success: what is on disk must start with the PNG signature and end with its closing chunk.
+bool IsWholePng(const std::filesystem::path& path, std::string& problem) {
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr unsigned char END_CHUNK[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    unsigned char head[sizeof SIGNATURE] = {};
+    unsigned char tail[sizeof END_CHUNK] = {};
+    const auto read = [&in](std::streamoff at, unsigned char* out, std::size_t count) {
+        in.seekg(at);
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count)));
+    };
+    if (size < static_cast<std::streamoff>(sizeof SIGNATURE + sizeof END_CHUNK) ||
+        !read(0, head, sizeof head) ||
+        !read(size - static_cast<std::streamoff>(sizeof tail), tail, sizeof tail) ||
+        !std::equal(std::begin(head), std::end(head), SIGNATURE) ||
+        !std::equal(std::begin(tail), std::end(tail), END_CHUNK)) {
+        problem = "the file was not written whole";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -151,8 +192,10 @@ ScriptRunner::ScriptRunner(Engine& runEngine, std::ostream& output) : engine(run
             error = "shot takes one file name";
             return false;
         }
-        if (!engine.SaveScreenshot(args[0])) {
-            error = "cannot save the screenshot " + args[0];
+        std::string problem;
+        if (!IsPlainFileOrAbsent(args[0], problem) || !engine.SaveScreenshot(args[0]) ||
+            !IsWholePng(args[0], problem)) {
+            error = "cannot save the screenshot " + args[0] + (problem.empty() ? "" : ": " + problem);
             return false;
         }
         return true;

@@ -2,6 +2,7 @@
 // engine loop with the starting scene.
 #include <SDL.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "platform/DeploymentSettings.h"
 #include "platform/analytics/AnalyticsSettings.h"
 #include "platform/crash/CrashReporter.h"
+#include "platform/remoteconfig/RemoteConfigDownload.h"
 #include "screens/debug/Controller_LevelSet.h"
 
 namespace {
@@ -79,7 +81,18 @@ void OpenSamplePopup(const std::string& name) {
 }
 
 Engine* runningEngine = nullptr;
-extern "C" void OnSignal(int) {
+std::atomic<bool> quitSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "touched from a signal handler");
+
+// The first signal asks for a clean quit at the end of the frame; a second one is someone who
+// will not wait for that frame to end, so it ends the process at once with the signal's own
+// default action.
+extern "C" void OnSignal(int number) {
+    if (quitSignalled.exchange(true)) {
+        std::signal(number, SIG_DFL);
+        std::raise(number);
+        return;
+    }
     if (runningEngine != nullptr) {
         runningEngine->RequestQuit(0);
     }
@@ -88,6 +101,9 @@ extern "C" void OnSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // libcurl first, on the main thread: its clean-up at exit then comes after every service that
+    // may still be sending (the analytics collector flushes while the services are torn down).
+    RemoteConfigDownload::StartLibrary();
     std::string error;
     const auto line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!line) {

@@ -1,24 +1,14 @@
-// The depth-limited JSON parse shared by every record reader.
+// The limited one-pass parse shared by every record reader.
 #include "framework/JsonMgr.h"
 
+#include "engine/assets/JsonDocument.h"
+
 std::optional<nlohmann::json> JsonMgr::ParseDocument(std::string_view text, std::string_view what) {
-    bool tooDeep = false;
-    const nlohmann::json::parser_callback_t limitDepth =
-        [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (depth > MAX_DEPTH) {
-                tooDeep = true;
-                return false;
-            }
-            return !tooDeep;
-        };
-    nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), limitDepth, false);
-    if (tooDeep) {
-        Log::Error("JSON " + std::string(what) + " refused: nested deeper than " + std::to_string(MAX_DEPTH));
-        return std::nullopt;
-    }
-    if (document.is_discarded()) {
-        Log::Error("JSON " + std::string(what) + " refused: not valid JSON");
-        return std::nullopt;
+    std::string problem;
+    std::optional<nlohmann::json> document = JsonDocument::Parse(
+        text, JsonDocument::Limits{MAX_DEPTH, MAX_ENTRIES, MAX_VALUES, MAX_STRING_BYTES}, problem);
+    if (!document) {
+        Log::Error("JSON " + std::string(what) + " refused: " + problem);
     }
     return document;
 }

@@ -1,10 +1,12 @@
 // Reads JSON data into records. Keys map to fields of the same name, enumerations are
-// integers. Malformed or hostile input (bad syntax, deep nesting, a number out of its field's
-// range, a wrong type) is logged and yields an empty record, never a crash.
+// integers. Malformed or hostile input (bad syntax, deep nesting, too many entries, a number out
+// of its field's range, a wrong type) is logged and yields an empty record, never a crash.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +21,15 @@ class JsonMgr {
 public:
     // Deeper documents are refused: every shipped record nests far less.
     static constexpr int MAX_DEPTH = 64;
+    // No array of a data file holds more: the levels of one map file (the classic set has 1000),
+    // the texts of one localization table (about 60).
+    static constexpr std::size_t MAX_ENTRIES = 10000;
+    // Values of one document, containers included (the classic set has about 85000). With the
+    // text caps this keeps the tree of any accepted file to about 25 MB.
+    static constexpr std::size_t MAX_VALUES = 300000;
+    // Bytes of all the strings of one document, keys included (every shipped table together has
+    // about 40 KB): the tree keeps a copy of each beside the text.
+    static constexpr std::size_t MAX_STRING_BYTES = 4u * 1024u * 1024u;
 
     struct FieldError : std::runtime_error {
         using std::runtime_error::runtime_error;
@@ -45,7 +56,7 @@ public:
         }
     }
 
-    // Parses with the depth limit; an absent result has already been logged.
+    // Parses in one pass with the limits above; an absent result has already been logged.
     static std::optional<nlohmann::json> ParseDocument(std::string_view text, std::string_view what);
 
     // Reads one field when the key is present and not null; absent keys leave the field as it is.

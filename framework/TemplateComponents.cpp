@@ -1,10 +1,13 @@
 // The template readers of the engine's components.
 #include "framework/TemplateComponents.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleDrawer.h"
@@ -26,20 +29,47 @@
 
 namespace {
 
+void WarnField(const nlohmann::json& fields, const char* key, const std::string& problem) {
+    const auto type = fields.find("type");
+    Log::Warning("Template field " +
+                 (type != fields.end() && type->is_string() ? type->get<std::string>() + "." : "") + key +
+                 " " + problem);
+}
+
+// A number is read as a double and kept only inside [min, max], so that no conversion of a huge
+// or fractional number overflows on its way to the drawing.
 template <class T>
-T Value(const nlohmann::json& fields, const char* key, T fallback) {
+T Number(const nlohmann::json& fields, const char* key, T fallback, double min, double max) {
     const auto it = fields.find(key);
-    if (it == fields.end()) {
+    if (it == fields.end() || !it->is_number()) {
         return fallback;
     }
+    const double number = it->get<double>();
+    if (!(number >= min && number <= max)) {
+        WarnField(fields, key,
+                  "= " + it->dump() + " is outside " + std::to_string(min) + ".." + std::to_string(max) +
+                      "; the default stays");
+        return fallback;
+    }
+    return static_cast<T>(number);
+}
+
+template <class T>
+T Value(const nlohmann::json& fields, const char* key, T fallback) {
     if constexpr (std::is_same_v<T, bool>) {
-        return it->is_boolean() ? it->get<bool>() : fallback;
+        const auto it = fields.find(key);
+        return it != fields.end() && it->is_boolean() ? it->get<bool>() : fallback;
     } else if constexpr (std::is_arithmetic_v<T>) {
-        return it->is_number() ? it->get<T>() : fallback;
+        return Number(fields, key, fallback, static_cast<double>(std::numeric_limits<T>::lowest()),
+                      static_cast<double>(std::numeric_limits<T>::max()));
     } else {
-        return it->is_string() ? it->get<std::string>() : fallback;
+        const auto it = fields.find(key);
+        return it != fields.end() && it->is_string() ? it->get<std::string>() : fallback;
     }
 }
+
+// Sort orders of the shipped screens lie in 0..33.
+constexpr double MAX_SORTING_ORDER = 32767;
 
 Component* MakeImage(GameObject& object, const nlohmann::json& fields) {
     auto* image = object.AddComponent<Image>();
@@ -57,7 +87,12 @@ Component* MakeImage(GameObject& object, const nlohmann::json& fields) {
     if (const auto border = fields.find("border"); border != fields.end() && border->is_array() && border->size() == 4) {
         float values[4] = {0, 0, 0, 0};
         for (std::size_t i = 0; i < 4; ++i) {
-            values[i] = (*border)[i].is_number() ? std::max(0.0f, (*border)[i].get<float>()) : 0.0f;
+            const double wanted = (*border)[i].is_number() ? (*border)[i].get<double>() : 0.0;
+            values[i] = static_cast<float>(
+                std::clamp(wanted, 0.0, static_cast<double>(ObjectTemplate::MAX_RECT_SIZE)));
+            if (wanted > ObjectTemplate::MAX_RECT_SIZE) {
+                WarnField(fields, "border", "= " + border->dump() + " is larger than a rect may be; clamped");
+            }
         }
         image->SetBorder({values[0], values[1], values[2], values[3]});
         image->SetType(Image::Type::SLICED);
@@ -79,7 +114,7 @@ Component* MakeText(GameObject& object, const nlohmann::json& fields) {
     } else {
         text->SetFont(ResMgr::Instance()->GetAssetCache<Font>(font));
     }
-    text->SetFontSize(std::clamp(Value(fields, "fontSize", 40.0f), 1.0f, 400.0f));
+    text->SetFontSize(std::clamp(Number(fields, "fontSize", 40.0f, 0, 1e6), 1.0f, 400.0f));
     Color color = text->GetColor();
     if (fields.contains("color") && JsonFieldReader::ParseColor(fields["color"], color)) {
         text->SetColor(color);
@@ -112,7 +147,7 @@ void TemplateComponents::Register() {
     ComponentRegistry::Register("Canvas", [](GameObject& object, const nlohmann::json& fields) -> Component* {
         auto* canvas = object.AddComponent<Canvas>();
         canvas->SetSortingLayerName(Value<std::string>(fields, "sortingLayer", "Default"));
-        canvas->SetSortingOrder(Value(fields, "sortingOrder", 0));
+        canvas->SetSortingOrder(Number(fields, "sortingOrder", 0, -MAX_SORTING_ORDER, MAX_SORTING_ORDER));
         canvas->SetOverrideSorting(Value(fields, "overrideSorting", true));
         return canvas;
     });

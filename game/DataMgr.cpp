@@ -3,6 +3,7 @@
 // that a damaged value at the edge of the integer range reads as that edge instead of wrapping.
 #include "game/DataMgr.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -11,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
+#include "game/PlainPrefsMgr.h"
+#include "game/ProtectedPrefsMgr.h"
 #include "game/StoredDateTime.h"
 
 namespace {
@@ -143,6 +146,84 @@ constexpr StoredField BACK_PRESTEP_PROP_NUM{&Sensitive::propBackNum, &Msg::ON_PR
 constexpr StoredField REMIND_PROP_NUM{&Sensitive::propRemindNum, &Msg::ON_PROP_NUM_CHANGED};
 constexpr StoredField MAX_COIN_NUM{&Sensitive::maxCoinNum};
 
+// ---- What the stores found when they opened
+
+// The plain store's copy of the protected record's version, written once the protected store
+// holds the migrated values: from then on a protected store that reads empty is damage, never an
+// older save to migrate. Absent in saves from before it; their first start writes it.
+constexpr const char* MIGRATED_KEY = "Sensitive_Sensitive_Int32_version";
+
+void MarkMigrated(PlainPrefs& plain) {
+    plain.SetInt(MIGRATED_KEY, DataMgr::SENSITIVE_DATE_VERSION);
+    plain.Flush();
+}
+
+// Whether this install kept progress in the protected store before this start, by anything
+// the files still show: the plain mark, rows in the store, a damaged store or key kept aside, or
+// a key without its store. A crash on the very first start leaves at most an empty store without
+// a key (the store is made first), which is no sign.
+bool HadProtectedStore(const ProtectedPrefs& sealed, bool migratedBefore) {
+    using Found = PrefsDatabase::Found;
+    using Origin = InstallKeyFile::Origin;
+    const Found found = sealed.FileReport().found;
+    const Origin key = sealed.KeyOrigin();
+    return migratedBefore || sealed.StoredCount() > 0 || found == Found::DAMAGED || key == Origin::REPLACED ||
+           ((found == Found::NOTHING || found == Found::EMPTY_FILE) && key != Origin::CREATED);
+}
+
+// What became of a store's file when it opened, for the warning; empty when it was read as it was.
+std::string WhatBecameOf(const PrefsDatabase::OpenReport& report, const std::filesystem::path& file) {
+    using Found = PrefsDatabase::Found;
+    switch (report.found) {
+        case Found::NOTHING:
+            return file.string() + " is missing (nothing was left to keep aside)";
+        case Found::EMPTY_FILE:
+            return file.string() + " was empty; it is kept as " + report.keptAside.string();
+        case Found::DAMAGED:
+            return file.string() + " was damaged; it is kept as " + report.keptAside.string();
+        case Found::UNREADABLE:
+            return file.string() + " could not be read (" + report.problem + "); it is left as it is";
+        case Found::DATABASE:
+            break;
+    }
+    return std::string();
+}
+
+// One warning for each way saved progress reads as new at this start, naming the file and what
+// was kept aside. `hadProgress`: the install had saved progress before.
+void ReportStores(const ProtectedPrefs& sealed, const PlainPrefs& plain, bool hadProgress) {
+    using Origin = InstallKeyFile::Origin;
+    const std::string protectedNote = " coins, props and levels read as a new player's";
+    const std::string notSaved = "; nothing of them is saved in this run, so the files stay as they are";
+    const PrefsDatabase::OpenReport& protectedFile = sealed.FileReport();
+    if (!sealed.ReadItsFile()) {
+        Log::Warning("Player data: " + WhatBecameOf(protectedFile, sealed.DatabasePath()) + ";" +
+                     protectedNote + notSaved);
+    } else if (sealed.KeyOrigin() == Origin::UNAVAILABLE) {
+        Log::Warning("Player data: the install key " + sealed.KeyPath().string() + " cannot be used;" +
+                     protectedNote + notSaved);
+    } else if (hadProgress && protectedFile.found != PrefsDatabase::Found::DATABASE) {
+        Log::Warning("Player data: " + WhatBecameOf(protectedFile, sealed.DatabasePath()) + ";" +
+                     protectedNote);
+    } else if (sealed.UnbelievedCount() > 0) {
+        const std::string why = sealed.KeyOrigin() == Origin::LOADED
+                                    ? " do not open with the install key or were put back from before"
+                                    : " were sealed with an install key that is gone (" +
+                                          sealed.KeyPath().string() + " was made anew)";
+        Log::Warning("Player data: " + std::to_string(sealed.UnbelievedCount()) + " saved values in " +
+                     sealed.DatabasePath().string() + why + "; they read as new and are kept aside as " +
+                     sealed.DatabasePath().string() + ".unopened-<time> before they are overwritten");
+    }
+    const PrefsDatabase::OpenReport& plainFile = plain.FileReport();
+    const std::string plainNote = " settings, themes, trophies and the guide read as new";
+    if (!plain.ReadItsFile()) {
+        Log::Warning("Player data: " + WhatBecameOf(plainFile, plain.DatabasePath()) + ";" + plainNote +
+                     "; nothing of them is saved in this run");
+    } else if (hadProgress && plainFile.found != PrefsDatabase::Found::DATABASE) {
+        Log::Warning("Player data: " + WhatBecameOf(plainFile, plain.DatabasePath()) + ";" + plainNote);
+    }
+}
+
 }  // namespace
 
 DataMgr::DataMgr() = default;
@@ -157,6 +238,11 @@ void DataMgr::Awake() {
         return;
     }
     Model_PlayerInfo::Instance()->Init();
+    // A cached configuration is read from a file: no number in it may stall or undercut a reader.
+    if (RemoteConfigCache& cache = Info<RemoteConfigCache>();
+        cache.Datas.IsValid && cache.Datas.BringIntoRange(remoteConfigDefualtData)) {
+        Save<RemoteConfigCache>();
+    }
     if (const auto& loadGameMaps = LoadGameMapsHook()) {
         loadGameMaps();
     }
@@ -392,12 +478,41 @@ void DataMgr::SetMaxCoinNum(int value) {
 // ---- Player data operations
 
 void DataMgr::MigrateData() {
+    ProtectedPrefs& sealed = ProtectedPrefsMgr::Prefs();
+    PlainPrefs& plain = PlainPrefsMgr::Prefs();
+    const bool migratedBefore = plain.GetInt(MIGRATED_KEY) > 0;
+    const bool hadStore = HadProtectedStore(sealed, migratedBefore);
+    ReportStores(sealed, plain, hadStore || SensitiveVersion() > 0);
     if (SensitiveVersion() > 0) {
+        if (!migratedBefore) {
+            // A save migrated before the plain store kept the mark: it gets it now, and its
+            // protected values are written anew, so that they carry write generations from here.
+            Save<Sensitive>();
+            MarkMigrated(plain);
+        }
+        return;
+    }
+    if (!sealed.CanWrite()) {
+        Log::Warning("Player data: the older values in " + plain.DatabasePath().string() +
+                     " are not looked at in this run: nothing can be saved in " +
+                     sealed.DatabasePath().string());
+        return;
+    }
+    Sensitive& sensitive = Info<Sensitive>();
+    if (hadStore) {
+        // What is lost is lost: the older plain values are no way back to it, or every loss of
+        // the protected store would pay out whatever the plain file was edited to say.
+        Log::Warning("Player data: this install kept its coins, props and levels in " +
+                     sealed.DatabasePath().string() + "; the older values in " +
+                     plain.DatabasePath().string() + " are not migrated again");
+        sensitive.version = SENSITIVE_DATE_VERSION;
+        Save<Sensitive>();
+        MarkMigrated(plain);
         return;
     }
     // Everything is copied into the record in memory and stored in one save together with the
-    // new version, so an interrupted start either migrated all of it or none (and retries).
-    Sensitive& sensitive = Info<Sensitive>();
+    // new version, so an interrupted start either migrated all of it or none (and retries). The
+    // plain store's mark comes after: a start interrupted between the two finds the version.
     const auto copyLevel = [&sensitive](auto legacy, StoredLevel<Sensitive> current) {
         if (const int level = Read(legacy); level > 1) {
             sensitive.*current.member = LevelToStored(level);
@@ -427,6 +542,7 @@ void DataMgr::MigrateData() {
 
     sensitive.version = SENSITIVE_DATE_VERSION;
     Save<Sensitive>();
+    MarkMigrated(plain);
     for (const std::string* message : messages) {
         Send(*message);
     }

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "platform/DeploymentSettings.h"
@@ -63,6 +65,20 @@ std::string ValueText(const Model_RemoteConfig::Datas::Value& value) {
     return std::visit(Text{}, value);
 }
 
+// The refusal last told for each key (the value and what was kept): the same refusal at every
+// refresh of a run (there are two) is told once.
+void WarnRefused(const std::string& key, const std::string& value, const std::string& kept) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> lastRefused;
+    std::lock_guard lock(mutex);
+    std::string& last = lastRefused[key];
+    if (const std::string refusal = value + '\n' + kept; last != refusal) {
+        last = refusal;
+        Log::Warning("Remote config value of " + key + " (" + value + ") is out of its range; keeping " +
+                     kept);
+    }
+}
+
 }  // namespace
 
 Model_RemoteConfig::Datas::Datas() : RV_android_1(KnownAdUnits().unit1), RV_android_2(KnownAdUnits().unit2) {}
@@ -85,10 +101,39 @@ void Model_RemoteConfig::Datas::SetDefaultAdUnits(std::string unit1, std::string
     DefaultAdUnits() = {true, std::move(unit1), std::move(unit2)};
 }
 
+bool Model_RemoteConfig::Datas::BringIntoRange(const Datas& builtIn) {
+    bool changed = false;
+    ForEachField<Datas>([&](const auto& field) {
+        using FieldType = typename std::decay_t<decltype(field)>::Type;
+        if constexpr (std::is_same_v<FieldType, int> || std::is_same_v<FieldType, float>) {
+            FieldType& value = field.Of(*this);
+            if (!InRange(value)) {
+                WarnRefused(field.name, ValueText(Value(value)),
+                            ValueText(Value(field.Of(builtIn))) + ", the built-in value");
+                value = field.Of(builtIn);
+                changed = true;
+            }
+        }
+    });
+    return changed;
+}
+
+void Model_RemoteConfig::Datas::SetIntFromRemote(const std::string& key, std::int64_t value, int& target) {
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max() ||
+        !InRange(static_cast<int>(value))) {
+        WarnRefused(key, std::to_string(value), std::to_string(target));
+        return;
+    }
+    target = static_cast<int>(value);
+}
+
 void Model_RemoteConfig::Datas::SetFloatFromRemote(const std::string& key, double value, float& target) {
-    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
-        Log::Warning("Remote config value of " + key + " is not a usable number; keeping " +
-                     ValueText(Value(target)));
+    // The one float key is the loading time; NaN fails both comparisons.
+    if (!(value >= 0.0 && value <= static_cast<double>(MAX_LOADING_DURATION)) ||
+        !InRange(static_cast<float>(value))) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        WarnRefused(key, std::string(text, written.ptr), ValueText(Value(target)));
         return;
     }
     target = static_cast<float>(value);

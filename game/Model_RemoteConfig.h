@@ -105,10 +105,12 @@ public:
             return found;
         }
 
-        // Overwrites every field with the service's active value of its key: booleans as read,
-        // integers cut to their low 32 bits, doubles rounded to single precision, strings as read.
-        // A double that is not a finite single-precision number is refused (logged) and the
-        // field keeps its value.
+        // Overwrites every field with the service's active value of its key: booleans and
+        // strings as read, integers and doubles when in their key's range (every integer key is
+        // a price, count or frequency from 0 to 2^31 - 1; the loading time runs from 0 to
+        // MAX_LOADING_DURATION seconds), doubles rounded to single precision. A value out of its
+        // range is refused where it enters: the field keeps its last good value and the refusal
+        // is logged once per key and value.
         template <RemoteConfigValueSource S>
         void RefreshDataFromRemoteConfig(const S& service) {
             ForEachField<Datas>([&](const auto& field) {
@@ -117,7 +119,7 @@ public:
                 if constexpr (std::is_same_v<FieldType, bool>) {
                     field.Of(*this) = static_cast<bool>(service.GetBoolean(key));
                 } else if constexpr (std::is_same_v<FieldType, int>) {
-                    field.Of(*this) = LowBits(static_cast<std::int64_t>(service.GetLong(key)));
+                    SetIntFromRemote(key, static_cast<std::int64_t>(service.GetLong(key)), field.Of(*this));
                 } else if constexpr (std::is_same_v<FieldType, float>) {
                     SetFloatFromRemote(key, static_cast<double>(service.GetDouble(key)), field.Of(*this));
                 } else if constexpr (std::is_same_v<FieldType, std::string>) {
@@ -125,6 +127,11 @@ public:
                 }
             });
         }
+
+        // Puts `builtIn`'s value in every number field outside its key's range (the ranges of
+        // RefreshDataFromRemoteConfig), logging each once per key and value; true when any was.
+        // For a copy read from a save, which an older version or a hand may have written.
+        bool BringIntoRange(const Datas& builtIn);
 
         // "key : value" and a line break per field, for diagnostics.
         std::string GetAllValueStr() const;
@@ -135,10 +142,13 @@ public:
 
         bool operator==(const Datas&) const = default;
 
+        // The longest loading screen a remote value may ask for (the only float key).
+        static constexpr float MAX_LOADING_DURATION = 60.0f;
+
     private:
-        static int LowBits(std::int64_t value) {
-            return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
-        }
+        static bool InRange(int value) { return value >= 0; }
+        static bool InRange(float value) { return value >= 0.0f && value <= MAX_LOADING_DURATION; }
+        static void SetIntFromRemote(const std::string& key, std::int64_t value, int& target);
         static void SetFloatFromRemote(const std::string& key, double value, float& target);
     };
 

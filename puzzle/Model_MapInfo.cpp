@@ -49,9 +49,29 @@ Model_MapInfo::Maps Model_MapInfo::LoadMaps(const std::string& path) {
     return maps;
 }
 
+void Model_MapInfo::RepairLevelValues(MapData& level, const std::string& where) {
+    const int type = static_cast<int>(level.type);
+    if (type < static_cast<int>(LevelType::NORMAL) || type > static_cast<int>(LevelType::LIMIT_STEP)) {
+        Log::Error(where + ": level type " + std::to_string(type) +
+                   " is not a known kind; played as a normal level");
+        level.type = LevelType::NORMAL;
+    }
+    if (level.para < 0 || level.para > MAX_LEVEL_PARA) {
+        Log::Error(where + ": parameter " + std::to_string(level.para) + " is outside 0.." +
+                   std::to_string(MAX_LEVEL_PARA) + "; using 0");
+        level.para = 0;
+    }
+    if (level.mapList.size() > static_cast<std::size_t>(MAX_TUBES_PER_LEVEL)) {
+        Log::Error(where + ": " + std::to_string(level.mapList.size()) + " tubes; only the first " +
+                   std::to_string(MAX_TUBES_PER_LEVEL) + " are kept");
+        level.mapList.resize(static_cast<std::size_t>(MAX_TUBES_PER_LEVEL));
+    }
+}
+
 int Model_MapInfo::RepairMaps(Maps& maps, const std::string& what) {
     int repaired = 0;
     for (std::size_t level = 0; level < maps.datas.size(); ++level) {
+        RepairLevelValues(maps.datas[level], what + " level " + std::to_string(level + 1));
         std::vector<ContainerMap>& tubes = maps.datas[level].mapList;
         for (std::size_t tube = 0; tube < tubes.size(); ++tube) {
             ContainerMap& container = tubes[tube];

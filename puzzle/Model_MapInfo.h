@@ -43,6 +43,10 @@ public:
     };
 
     static constexpr int VALID_TYPE_NUM = 12;
+    // No level shows more tubes than the hint solver can look at.
+    static constexpr int MAX_TUBES_PER_LEVEL = 64;
+    // `para` carries no behaviour; a time or step limit would need far less than this.
+    static constexpr int MAX_LEVEL_PARA = 1000000;
 
     static inline const std::string GUIDE_MAP_PATH = "Data/LevelMap/GuideMap.json";
     static inline const std::string CLASSIC_MAP_PATH = "Data/LevelMap/ClassicMap.json";
@@ -139,8 +143,10 @@ public:
     std::optional<MapData> GetLevelMapData(Model_Sort::GameMode mode, int level, int seasonIndex) const;
     // Rotates colours 1..12 by `offset` (any sign); other codes stay.
     static MapData OffsetMapColor(MapData mapData, int offset);
-    // Clamps capacities to 1..8 and drops the entries beyond a tube's capacity (the top ones),
-    // logging every change with `what` and the level number. Returns how many tubes changed.
+    // Clamps capacities to 1..8 and drops the entries beyond a tube's capacity (the top ones)
+    // and the tubes past MAX_TUBES_PER_LEVEL; an unknown level kind plays as NORMAL and a `para`
+    // outside 0..MAX_LEVEL_PARA reads as 0. Every change is logged with `what` and the level
+    // number. Returns how many tubes changed.
     static int RepairMaps(Maps& maps, const std::string& what);
 
     Maps guideModeMap;
@@ -149,6 +155,8 @@ public:
 
 private:
     static Maps LoadMaps(const std::string& path);
+    // The level's own values (kind, parameter, tube count); `where` names it in the log.
+    static void RepairLevelValues(MapData& level, const std::string& where);
     // The map at `index` clamped into the set; absent for an empty set.
     static std::optional<MapData> MapAt(const Maps& maps, int index, const std::string& what);
 

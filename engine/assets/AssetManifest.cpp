@@ -4,23 +4,73 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
+#include "engine/assets/JsonDocument.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 
+namespace {
+
+// Below the data folder by its text: relative, not the data folder itself, never going up.
+bool NamesAPlaceInside(const std::string& folder) {
+    const std::filesystem::path normal = std::filesystem::path(folder).lexically_normal();
+    if (folder.empty() || normal.is_absolute() || normal.has_root_name() || normal == "." || normal.empty()) {
+        return false;
+    }
+    const auto first = normal.begin();
+    return first == normal.end() || *first != "..";
+}
+
+// Where `inside` really leads (through links, as far as it exists) is below `root` itself.
+bool LeadsInside(const std::filesystem::path& root, const std::filesystem::path& inside) {
+    std::error_code error;
+    const std::filesystem::path realRoot = std::filesystem::canonical(root, error);
+    if (error) {
+        return false;
+    }
+    const std::filesystem::path real = std::filesystem::weakly_canonical(root / inside, error);
+    if (error) {
+        return false;
+    }
+    const std::filesystem::path relative = real.lexically_relative(realRoot);
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+}  // namespace
+
 std::unique_ptr<AssetManifest> AssetManifest::Load(const std::filesystem::path& file) {
     const std::shared_ptr<TextAsset> text = TextAsset::LoadAsset(file);
-    return text != nullptr ? FromText(text->Text(), file.string()) : nullptr;
+    std::unique_ptr<AssetManifest> manifest =
+        text != nullptr ? FromText(text->Text(), file.string()) : nullptr;
+    if (manifest == nullptr) {
+        return nullptr;
+    }
+    // The text check cannot see links: a folder linked out of the data folder is refused here.
+    for (const Package& package : manifest->packages) {
+        if (!LeadsInside(file.parent_path(), package.folder)) {
+            Log::Error("Asset manifest " + file.string() + " refused: package " + package.name +
+                       " leads outside the data folder");
+            return nullptr;
+        }
+    }
+    return manifest;
 }
 
 std::unique_ptr<AssetManifest> AssetManifest::FromText(std::string_view text, std::string_view what) {
-    const nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     const auto refuse = [&](const std::string& why) {
         Log::Error("Asset manifest " + std::string(what) + " refused: " + why);
         return std::unique_ptr<AssetManifest>();
     };
-    if (root.is_discarded() || !root.is_object()) {
+    std::string problem;
+    const std::optional<nlohmann::json> document =
+        JsonDocument::Parse(text, {16, 1000, 20000, 1u << 20}, problem);
+    if (!document) {
+        return refuse(problem);
+    }
+    const nlohmann::json& root = *document;
+    if (!root.is_object()) {
         return refuse("not a JSON object");
     }
     const auto manifest = root.find("AssetBundleManifest");
@@ -35,9 +85,7 @@ std::unique_ptr<AssetManifest> AssetManifest::FromText(std::string_view text, st
             return refuse("a package without a name or folder");
         }
         Package package{entry["name"].get<std::string>(), entry["folder"].get<std::string>(), {}};
-        // A folder must stay inside the data directory.
-        const std::filesystem::path folder(package.folder);
-        if (folder.is_absolute() || package.folder.find("..") != std::string::npos || package.folder.empty()) {
+        if (!NamesAPlaceInside(package.folder)) {
             return refuse("package " + package.name + " points outside the data folder");
         }
         if (const auto deps = entry.find("dependencies"); deps != entry.end() && deps->is_array()) {

@@ -18,6 +18,8 @@ public:
         std::vector<std::string> dependencies;
     };
 
+    // Absent (logged) when the text is not a manifest or a package's folder is not inside the
+    // data folder: FromText checks the folder's text, Load also where it really leads (links).
     static std::unique_ptr<AssetManifest> Load(const std::filesystem::path& file);
     static std::unique_ptr<AssetManifest> FromText(std::string_view text, std::string_view what);
 

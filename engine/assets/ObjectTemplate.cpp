@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonDocument.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -63,6 +64,39 @@ void ApplyRect(const nlohmann::json& node, RectTransform& transform) {
     }
 }
 
+// Clamps each number of the rect value `key` (a number or an array of them) into [-limit,
+// limit], so that it also fits the float the engine keeps. Values of another shape are left for
+// ApplyRect to ignore. JSON text holds no number that is not finite: the parser refuses it.
+void BringIntoRange(nlohmann::json& rect, const char* key, float limit, const std::string& where) {
+    const auto it = rect.find(key);
+    if (it == rect.end()) {
+        return;
+    }
+    bool clamped = false;
+    const auto clamp = [&clamped, limit](nlohmann::json& number) {
+        if (!number.is_number()) {
+            return;
+        }
+        const double original = number.get<double>();
+        const double inRange = std::clamp(original, -static_cast<double>(limit), static_cast<double>(limit));
+        if (inRange != original) {
+            number = inRange;
+            clamped = true;
+        }
+    };
+    if (it->is_array()) {
+        for (nlohmann::json& element : *it) {
+            clamp(element);
+        }
+    } else {
+        clamp(*it);
+    }
+    if (clamped) {
+        Log::Warning(where + ": rect " + key + " is outside -" + std::to_string(static_cast<int>(limit)) +
+                     ".." + std::to_string(static_cast<int>(limit)) + "; clamped");
+    }
+}
+
 struct Built {
     GameObject* object;
     const nlohmann::json* node;
@@ -86,24 +120,45 @@ void BuildObjects(const nlohmann::json& node, GameObject* parent, std::vector<Bu
     }
 }
 
+void BringRectIntoRange(nlohmann::json& rect, const std::string& where) {
+    BringIntoRange(rect, "anchorMin", ObjectTemplate::MAX_RECT_ANCHOR, where);
+    BringIntoRange(rect, "anchorMax", ObjectTemplate::MAX_RECT_ANCHOR, where);
+    BringIntoRange(rect, "pivot", ObjectTemplate::MAX_RECT_ANCHOR, where);
+    BringIntoRange(rect, "size", ObjectTemplate::MAX_RECT_SIZE, where);
+    BringIntoRange(rect, "position", ObjectTemplate::MAX_RECT_POSITION, where);
+    BringIntoRange(rect, "scale", ObjectTemplate::MAX_RECT_SCALE, where);
+    BringIntoRange(rect, "rotation", ObjectTemplate::MAX_RECT_ROTATION, where);
+}
+
 }  // namespace
 
-bool ObjectTemplate::CheckNode(const nlohmann::json& node, int depth, std::string& problem) {
+bool ObjectTemplate::CheckNode(nlohmann::json& node, int depth, int& nodes, std::string_view what,
+                               std::string& problem) {
     if (depth > MAX_DEPTH) {
         problem = "nested deeper than " + std::to_string(MAX_DEPTH);
+        return false;
+    }
+    if (++nodes > MAX_NODES) {
+        problem = "more than " + std::to_string(MAX_NODES) + " nodes";
         return false;
     }
     if (!node.is_object()) {
         problem = "a node is not an object";
         return false;
     }
+    if (const auto rect = node.find("rect"); rect != node.end() && rect->is_object()) {
+        const auto name = node.find("name");
+        BringRectIntoRange(*rect,
+                           "Object template " + std::string(what) + ": node " +
+                               (name != node.end() && name->is_string() ? name->get<std::string>() : "Node"));
+    }
     if (const auto children = node.find("children"); children != node.end()) {
         if (!children->is_array()) {
             problem = "\"children\" is not an array";
             return false;
         }
-        for (const nlohmann::json& child : *children) {
-            if (!CheckNode(child, depth + 1, problem)) {
+        for (nlohmann::json& child : *children) {
+            if (!CheckNode(child, depth + 1, nodes, what, problem)) {
                 return false;
             }
         }
@@ -124,27 +179,22 @@ bool ObjectTemplate::CheckNode(const nlohmann::json& node, int depth, std::strin
 }
 
 std::shared_ptr<ObjectTemplate> ObjectTemplate::FromText(std::string_view text, std::string_view what) {
-    // The parser's own depth guard keeps hostile nesting from exhausting the stack.
-    int deepest = 0;
-    const nlohmann::json::parser_callback_t track = [&deepest](int depth, nlohmann::json::parse_event_t,
-                                                               nlohmann::json&) {
-        deepest = std::max(deepest, depth);
-        return deepest <= 4 * MAX_DEPTH;
-    };
-    nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), track, false);
+    // A node nests as an object in a children array, with its rect and components one and two
+    // levels further in: four levels of JSON per node are plenty. The value budget allows every
+    // node a few dozen numbers, the text budget a few hundred bytes of names and texts.
+    const JsonDocument::Limits limits{4 * MAX_DEPTH, 10000, 64 * static_cast<std::size_t>(MAX_NODES),
+                                      1u << 20};
     std::string problem;
-    if (deepest > 4 * MAX_DEPTH) {
-        problem = "nested too deeply";
-    } else if (root.is_discarded()) {
-        problem = "not valid JSON";
-    } else {
-        CheckNode(root, 0, problem);
+    std::optional<nlohmann::json> root = JsonDocument::Parse(text, limits, problem);
+    int nodes = 0;
+    if (root) {
+        CheckNode(*root, 0, nodes, what, problem);
     }
     if (!problem.empty()) {
         Log::Error("Object template " + std::string(what) + " refused: " + problem);
         return nullptr;
     }
-    return std::make_shared<ObjectTemplate>(std::move(root));
+    return std::make_shared<ObjectTemplate>(std::move(*root));
 }
 
 std::shared_ptr<ObjectTemplate> ObjectTemplate::LoadAsset(const std::filesystem::path& file) {

@@ -20,11 +20,21 @@ class ObjectTemplate {
 public:
     // Nodes nested deeper than this are refused when the template loads.
     static constexpr int MAX_DEPTH = 48;
+    // So are templates of more nodes (the largest screen has 45).
+    static constexpr int MAX_NODES = 4096;
+    // Rect numbers are brought into these bounds when the template loads (shipped ones stay far
+    // inside: sizes up to 1120, positions up to 900, scales up to 1).
+    static constexpr float MAX_RECT_SIZE = 4096;
+    static constexpr float MAX_RECT_POSITION = 100000;
+    static constexpr float MAX_RECT_SCALE = 16;
+    static constexpr float MAX_RECT_ROTATION = 3600;
+    // Anchors and pivot.
+    static constexpr float MAX_RECT_ANCHOR = 8;
 
     explicit ObjectTemplate(nlohmann::json rootNode) : root(std::move(rootNode)) {}
 
     static bool AcceptsExtension(std::string_view extension) { return extension == ".json"; }
-    // Absent (logged) for unreadable, malformed or too deeply nested files.
+    // Absent (logged) for unreadable or malformed files, and for trees too deep or too large.
     static std::shared_ptr<ObjectTemplate> LoadAsset(const std::filesystem::path& file);
     static std::shared_ptr<ObjectTemplate> FromText(std::string_view text, std::string_view what);
 
@@ -37,7 +47,10 @@ public:
     const nlohmann::json& Root() const { return root; }
 
 private:
-    static bool CheckNode(const nlohmann::json& node, int depth, std::string& problem);
+    // Checks the node and those below it, counting them in `nodes`; brings their rect numbers
+    // into range (each change logged with `what`).
+    static bool CheckNode(nlohmann::json& node, int depth, int& nodes, std::string_view what,
+                          std::string& problem);
 
     nlohmann::json root;
 };

@@ -2,7 +2,7 @@
 #include "engine/assets/TextAsset.h"
 
 #include <fstream>
-#include <sstream>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -26,7 +26,13 @@ std::shared_ptr<TextAsset> TextAsset::LoadAsset(const std::filesystem::path& fil
         Log::Error("Cannot open " + file.string());
         return nullptr;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return std::make_shared<TextAsset>(content.str());
+    // Read with the cap too: the file may have grown since its size was asked.
+    std::string content(static_cast<std::size_t>(size), '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.peek() != std::char_traits<char>::eof()) {
+        Log::Error("Refusing " + file.string() + ": it grew while it was read");
+        return nullptr;
+    }
+    return std::make_shared<TextAsset>(std::move(content));
 }

@@ -59,6 +59,7 @@ DurableFile::ReadOutcome DurableFile::ReadExactly(const std::filesystem::path& f
     } else if (!S_ISREG(info.st_mode) || info.st_size != static_cast<off_t>(size)) {
         outcome.status = ReadStatus::WRONG_SIZE;
         outcome.size = static_cast<long long>(info.st_size);
+        outcome.regular = S_ISREG(info.st_mode);
     } else if (!ReadAll(fd, static_cast<unsigned char*>(out), size)) {
         outcome.status = ReadStatus::CANNOT_READ;
     } else {

@@ -14,6 +14,7 @@ public:
         ReadStatus status = ReadStatus::CANNOT_OPEN;
         std::string error;             // CANNOT_OPEN, CANNOT_INSPECT: why
         long long size = 0;            // WRONG_SIZE: what the file holds
+        bool regular = false;          // WRONG_SIZE: it is a regular file (not a folder, a device)
         bool wasOpenToOthers = false;  // READ: the mode let others in; it is owner-only now
     };
 

@@ -41,11 +41,13 @@ std::string TemporaryPrefix(const std::filesystem::path& path) {
 InstallKeyFile::InstallKeyFile(std::filesystem::path path, std::string what)
     : path_(std::move(path)), what_(std::move(what)) {
     if (sodium_init() < 0) {
+        problem_ = "libsodium did not start";
         Log::Error(what_ + ": libsodium did not start; no install key");
         return;
     }
     bytes_ = static_cast<unsigned char*>(sodium_malloc(KEY_BYTES));
     if (bytes_ == nullptr) {
+        problem_ = "no memory for it";
         Log::Error(what_ + ": no memory for the install key");
         return;
     }
@@ -64,6 +66,12 @@ InstallKeyFile::InstallKeyFile(std::filesystem::path path, std::string what)
                 origin_ = Origin::REPLACED;
                 return;
             }
+            break;
+        case ReadResult::UNUSABLE:
+            Log::Error(
+                what_ + ": the install key " + path_.string() + " cannot be used (" + problem_ +
+                "); it is left as it is, protected values read as defaults and nothing is written to the "
+                "protected store until it can be read again");
             break;
     }
     sodium_free(bytes_);
@@ -89,21 +97,26 @@ InstallKeyFile::ReadResult InstallKeyFile::ReadExisting() {
         case DurableFile::ReadStatus::MISSING:
             return ReadResult::MISSING;
         case DurableFile::ReadStatus::CANNOT_OPEN:
-            Log::Error(what_ + ": cannot open the install key " + path_.string() + ": " + read.error);
+            problem_ = "cannot open it: " + read.error;
             break;
         case DurableFile::ReadStatus::CANNOT_INSPECT:
-            Log::Error(what_ + ": cannot inspect the install key " + path_.string() + ": " + read.error);
+            problem_ = "cannot inspect it: " + read.error;
             break;
         case DurableFile::ReadStatus::WRONG_SIZE:
+            if (!read.regular) {
+                problem_ = "it is not a regular file";
+                break;
+            }
             Log::Error(what_ + ": the install key " + path_.string() + " is damaged (" +
                        std::to_string(read.size) + " bytes instead of " + std::to_string(KEY_BYTES) + ")");
-            break;
+            sodium_memzero(bytes_, KEY_BYTES);
+            return ReadResult::DAMAGED;
         case DurableFile::ReadStatus::CANNOT_READ:
-            Log::Error(what_ + ": cannot read the install key " + path_.string());
+            problem_ = "cannot read it";
             break;
     }
     sodium_memzero(bytes_, KEY_BYTES);
-    return ReadResult::DAMAGED;
+    return ReadResult::UNUSABLE;
 }
 
 bool InstallKeyFile::CreateNew() {
@@ -115,6 +128,7 @@ bool InstallKeyFile::CreateNew() {
     crypto_secretbox_keygen(bytes_);
     std::string error;
     if (!DurableFile::WriteAtomically(path_, temporary, bytes_, KEY_BYTES, error)) {
+        problem_ = "cannot write a new one: " + error;
         Log::Error(what_ + ": cannot write the install key " + path_.string() + ": " + error);
         sodium_memzero(bytes_, KEY_BYTES);
         return false;
@@ -134,10 +148,12 @@ bool InstallKeyFile::MoveAside() {
         aside = WithSuffix(path_, std::string(".corrupt-") + stamp + "-" + std::to_string(n));
     }
     if (::rename(path_.c_str(), aside.c_str()) != 0) {
+        problem_ = "the damaged key cannot be moved aside: " + ErrnoText(errno);
         Log::Error(what_ + ": cannot move the damaged install key aside: " + ErrnoText(errno) +
                    "; protected values stay unavailable");
         return false;
     }
+    keptAside_ = aside;
     Log::Error(what_ + ": the damaged install key was kept as " + aside.string() +
                "; values sealed with it cannot be opened and read as defaults");
     return true;

@@ -43,7 +43,8 @@ PrefsDatabase::Table PlainPrefsCodec::Table() {
             "key TEXT PRIMARY KEY NOT NULL, "
             "kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), "
             "value) WITHOUT ROWID",
-            {"key", "kind", "value"}};
+            {"key", "kind", "value"},
+            {}};
 }
 
 SqlText PlainPrefsCodec::SelectAll() {

@@ -26,6 +26,12 @@ std::string LocalTimeStamp() {
     return buffer;
 }
 
+bool HoldsBytes(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) > 0 &&
+           !error;
+}
+
 bool PathExists(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found &&
@@ -61,18 +67,67 @@ bool PrefsDatabase::EnsureOpen() {
     if (db_ != nullptr) {
         return true;
     }
+    const bool first = !reported_;
+    reported_ = true;
+    OpenReport found;
+    found.found = Found::DATABASE;
+    if (first) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(file_, error);
+        if (status.type() == std::filesystem::file_type::not_found) {
+            found.found = Found::NOTHING;
+        } else if (status.type() == std::filesystem::file_type::regular &&
+                   std::filesystem::file_size(file_, error) == 0 && !error &&
+                   !HoldsBytes(WithSuffix(file_, "-wal"))) {
+            // SQLite writes its header when the file is made, before any of our values: an
+            // empty file was cut, not left by us.
+            if (MoveAside("an empty file")) {
+                found.found = Found::EMPTY_FILE;
+                found.keptAside = lastAside_;
+            }
+        }
+    }
     OpenResult result = TryOpen();
     if (result == OpenResult::DAMAGED) {
         // A second damaged verdict right after moving the file aside means the fault is not in
         // the file (a stale companion that would not move, a broken folder): give up for now.
         result = MoveAside("not a readable preference database") ? TryOpen() : OpenResult::FAILED;
+        found.found = Found::DAMAGED;
+        found.keptAside = lastAside_;
         if (result == OpenResult::DAMAGED) {
             Log::Error(what_ + ": a fresh database at " + file_.string() + " is still unreadable");
             Close();
             result = OpenResult::FAILED;
         }
     }
+    if (result != OpenResult::OPENED) {
+        found.found = Found::UNREADABLE;
+        found.problem = lastError_.empty() ? "it could not be opened" : lastError_;
+    }
+    if (first) {
+        report_ = std::move(found);
+    }
     return result == OpenResult::OPENED;
+}
+
+std::filesystem::path PrefsDatabase::FreeNameBeside(std::string_view suffix) const {
+    const std::string stamp = LocalTimeStamp();
+    const std::string base = std::string(suffix) + stamp;
+    std::filesystem::path name = WithSuffix(file_, base);
+    for (int n = 2; PathExists(name) || PathExists(WithSuffix(name, "-wal")); ++n) {
+        name = WithSuffix(file_, base + "-" + std::to_string(n));
+    }
+    return name;
+}
+
+bool PrefsDatabase::CopyTo(const std::filesystem::path& copy) {
+    StatementUse statement = Statement("VACUUM INTO ?1");
+    if (!statement) {
+        return false;
+    }
+    const std::string target = copy.string();
+    sqlite3_bind_text(statement.get(), 1, target.data(), static_cast<int>(target.size()), SQLITE_TRANSIENT);
+    return Step(statement.get(), "copying the database to " + target) == SQLITE_DONE;
 }
 
 PrefsDatabase::OpenResult PrefsDatabase::TryOpen() {
@@ -171,10 +226,21 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckTable() {
         return IsDamageCode(rc) ? OpenResult::DAMAGED : OpenResult::FAILED;
     }
     // CREATE TABLE IF NOT EXISTS keeps a table of the same name that someone else shaped.
+    OpenResult result = CheckColumns(table_.name, table_.columns);
+    for (const Shape& other : table_.others) {
+        if (result == OpenResult::OPENED) {
+            result = CheckColumns(other.name, other.columns);
+        }
+    }
+    return result;
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::CheckColumns(const std::string& table,
+                                                      const std::vector<std::string>& wanted) {
     sqlite3_stmt* statement = nullptr;
-    const std::string sql = "PRAGMA table_info(\"" + table_.name + "\")";
+    const std::string sql = "PRAGMA table_info(\"" + table + "\")";
     std::vector<std::string> columns;
-    rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);
+    int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW) {
@@ -184,11 +250,11 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckTable() {
     }
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE) {
-        LogError("reading the columns of " + table_.name, rc);
+        LogError("reading the columns of " + table, rc);
         return IsDamageCode(rc) ? OpenResult::DAMAGED : OpenResult::FAILED;
     }
-    if (columns != table_.columns) {
-        Log::Error(what_ + ": table " + table_.name + " in " + file_.string() + " has the wrong columns");
+    if (columns != wanted) {
+        Log::Error(what_ + ": table " + table + " in " + file_.string() + " has the wrong columns");
         return OpenResult::DAMAGED;
     }
     return OpenResult::OPENED;
@@ -202,11 +268,8 @@ void PrefsDatabase::SetLeaveFilesOnClose(bool leave) {
 
 bool PrefsDatabase::MoveAside(const std::string& reason) {
     Close();
-    const std::string stamp = LocalTimeStamp();
-    std::filesystem::path aside = WithSuffix(file_, ".corrupt-" + stamp);
-    for (int n = 2; PathExists(aside) || PathExists(WithSuffix(aside, "-wal")); ++n) {
-        aside = WithSuffix(file_, ".corrupt-" + stamp + "-" + std::to_string(n));
-    }
+    const std::filesystem::path aside = FreeNameBeside(".corrupt-");
+    lastAside_ = aside;
     std::error_code error;
     std::filesystem::rename(file_, aside, error);
     if (error && PathExists(file_)) {
@@ -314,10 +377,11 @@ bool PrefsDatabase::RunTransaction(const std::function<bool()>& work) {
     return false;
 }
 
-void PrefsDatabase::LogError(std::string_view doing, int rc) const {
+void PrefsDatabase::LogError(std::string_view doing, int rc) {
     std::string detail = sqlite3_errstr(rc);
     if (db_ != nullptr && sqlite3_extended_errcode(db_) == rc) {
         detail = sqlite3_errmsg(db_);
     }
+    lastError_ = std::string(doing) + " failed: " + detail;
     Log::Error(what_ + ": " + std::string(doing) + " failed: " + detail + " (" + std::to_string(rc) + ")");
 }

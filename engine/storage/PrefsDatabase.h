@@ -17,11 +17,31 @@ struct sqlite3_stmt;
 
 class PrefsDatabase {
 public:
-    // The one table a store keeps; a file whose table has other columns is treated as damaged.
+    // The table a store keeps, and any tables beside it; a file whose tables have other columns
+    // is treated as damaged.
+    struct Shape {
+        std::string name;
+        std::vector<std::string> columns;
+    };
     struct Table {
         std::string name;
-        std::string createSql;  // CREATE TABLE IF NOT EXISTS ...
+        std::string createSql;  // CREATE TABLE IF NOT EXISTS ..., one statement per table
         std::vector<std::string> columns;
+        std::vector<Shape> others;
+    };
+
+    // What the first open found in the store's place.
+    enum class Found {
+        NOTHING,     // no file: a fresh one was made
+        DATABASE,    // a sound database, opened as it was
+        EMPTY_FILE,  // a file of no bytes (never one of ours): kept aside, a fresh one made
+        DAMAGED,     // not a sound database of our tables: kept aside, a fresh one made
+        UNREADABLE,  // it could not be opened at all (locked, no permission, ...): left as it is
+    };
+    struct OpenReport {
+        Found found = Found::UNREADABLE;
+        std::filesystem::path keptAside;  // EMPTY_FILE, DAMAGED: where the file went
+        std::string problem;              // UNREADABLE: why
     };
 
     // NORMAL survives a crash of the game (WAL); FULL also survives a power cut after the commit.
@@ -44,6 +64,14 @@ public:
     // is moved aside to "<file>.corrupt-<time>" (its -wal and -shm beside it) and a fresh one is
     // made. Returns false (logged) when no database could be opened; a later call tries again.
     bool EnsureOpen();
+    // What the first EnsureOpen found; UNREADABLE before it ran.
+    const OpenReport& Report() const { return report_; }
+
+    // Writes a whole copy of the database (the write-ahead log's commits included) to `copy`,
+    // which must not exist yet. Outside any transaction only. False (logged) on failure.
+    bool CopyTo(const std::filesystem::path& copy);
+    // "<file><suffix><local time>", numbered when such a name (or its log) is taken already.
+    std::filesystem::path FreeNameBeside(std::string_view suffix) const;
 
     // The cached prepared statement for `sql`, reset and unbound when the returned handle goes.
     // The cache is keyed by the literal's address. Empty (logged) when the database is not open or
@@ -64,7 +92,7 @@ public:
 
     // Steps a statement to its next row: SQLITE_ROW, SQLITE_DONE, or an error that is logged.
     int Step(sqlite3_stmt* statement, std::string_view doing);
-    void LogError(std::string_view doing, int rc) const;
+    void LogError(std::string_view doing, int rc);
 
     const std::filesystem::path& File() const { return file_; }
 
@@ -74,6 +102,7 @@ private:
     OpenResult TryOpen();
     OpenResult Configure();
     OpenResult CheckTable();
+    OpenResult CheckColumns(const std::string& table, const std::vector<std::string>& wanted);
     void SetLeaveFilesOnClose(bool leave);
     bool ExecSimple(SqlText sql, std::string_view doing);
     bool MoveAside(const std::string& reason);
@@ -86,4 +115,8 @@ private:
     std::string what_;
     sqlite3* db_ = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
+    bool reported_ = false;
+    OpenReport report_;
+    std::string lastError_;
+    std::filesystem::path lastAside_;
 };

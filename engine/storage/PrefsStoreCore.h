@@ -21,15 +21,20 @@
 // the disk. Writes collect in memory until Flush, which commits them as one transaction: a record
 // saved key by key and then flushed is either wholly on disk or not at all. Reads see the writes
 // that are not flushed yet. Nothing throws: SQLite failures are logged, and Flush then gives false
-// while keeping the writes for the next Flush. Changes made to the file by another program while
-// the store is open are not seen. Main thread only.
+// while keeping the writes for the next Flush. A store whose file could not be read when it
+// opened never writes it in that life: what it would write was made from defaults and would
+// overwrite the saved values. Changes made to the file by another program while the store is open
+// are not seen. Main thread only.
 //
 // Codec must provide: Value (a std::variant of the kinds kept), Stored (a row as the file holds it,
 // default-constructible); static WHAT (the store's name in log lines), DURABILITY, Table(),
 // SelectAll() (every row, the key first) and Load(row) (the columns after the key); and as members
 // Read(key, stored, problem) (what a stored row reads as, `problem` set to the warning when it does
 // not read back as written), CannotWrite() (why no flush can succeed, or null), Write(db, key,
-// value, replaced, written) and Delete(db, key), which run inside the flush's transaction.
+// value, replaced, written) and Delete(db, key), which run inside the flush's transaction. It may
+// provide Loaded(db, rows) (once, after the rows are read), BeforeFlush(db, committed, pending)
+// (before the transaction; false stops the flush), FinishFlush(db) (last in the transaction) and
+// AfterFlush(committed).
 template <class Codec>
 class PrefsStoreCore {
 public:
@@ -83,10 +88,18 @@ public:
     bool HasPendingWrites() const { return !pending_.empty(); }
 
     const std::filesystem::path& DatabasePath() const { return db_.File(); }
+    // What the store found in its file's place when it opened.
+    const PrefsDatabase::OpenReport& FileReport() const { return db_.Report(); }
+    // False when the file could not be read at open: reads give defaults and nothing is written.
+    bool ReadItsFile() const { return loaded_; }
+    // Rows of the file as last read or committed, whether they read back or not.
+    std::size_t StoredCount() const { return committed_.size(); }
+
+    using Rows = std::map<std::string, typename Codec::Stored, std::less<>>;
 
 protected:
-    // Opens and reads the file; when that fails (logged) the store starts empty and the first
-    // Flush tries again.
+    // Opens and reads the file; when that fails (logged) the store reads as empty and never
+    // writes the file in this life.
     template <class... CodecArgs>
     PrefsStoreCore(std::filesystem::path file, int busyTimeoutMs, CodecArgs&&... codecArgs)
         : codec_(std::forward<CodecArgs>(codecArgs)...),
@@ -95,12 +108,10 @@ protected:
     }
 
     const Codec& GetCodec() const { return codec_; }
-    // Rows of the file as last read or committed, whether they read back or not.
-    std::size_t StoredCount() const { return committed_.size(); }
 
 private:
     using Stored = typename Codec::Stored;
-    using Rows = std::map<std::string, Stored, std::less<>>;
+    using Pending = std::map<std::string, std::optional<Value>, std::less<>>;
 
     template <class T>
     T Get(std::string_view key, T defaultValue) const;
@@ -122,7 +133,7 @@ private:
     bool loaded_ = false;
     Rows committed_;
     // A key mapped to nullopt is deleted by the next Flush.
-    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    Pending pending_;
     mutable std::set<std::string, std::less<>> warnedKeys_;
 };
 
@@ -132,16 +143,40 @@ bool PrefsStoreCore<Codec>::Flush() {
         return true;
     }
     const std::string what = Codec::WHAT;
+    // What would be written was made without the stored values (they could not be read): it
+    // would overwrite them.
+    if (!loaded_) {
+        Log::Error(what + ": flush refused, " + db_.File().string() +
+                   " could not be read when the store opened; " + std::to_string(pending_.size()) +
+                   " values are kept in memory only, so the saved ones stay");
+        return false;
+    }
     if (const char* reason = codec_.CannotWrite()) {
         Log::Error(what + ": flush failed, " + reason + "; " + std::to_string(pending_.size()) +
                    " values are kept in memory only");
         return false;
     }
+    if constexpr (requires { codec_.BeforeFlush(db_, committed_, pending_); }) {
+        if (!codec_.BeforeFlush(db_, committed_, pending_)) {
+            Log::Error(what + ": flush failed; " + std::to_string(pending_.size()) +
+                       " values are kept for the next flush");
+            return false;
+        }
+    }
     Rows written;
-    // The stored values must be in memory first: without them a successful flush would leave
-    // reads of the other keys at their defaults, and a codec may build a row from the one it
-    // replaces.
-    if (!LoadCommitted() || !db_.RunTransaction([&] { return WritePending(written); })) {
+    const bool committed = db_.RunTransaction([&] {
+        if (!WritePending(written)) {
+            return false;
+        }
+        if constexpr (requires { codec_.FinishFlush(db_); }) {
+            return codec_.FinishFlush(db_);
+        }
+        return true;
+    });
+    if constexpr (requires { codec_.AfterFlush(committed); }) {
+        codec_.AfterFlush(committed);
+    }
+    if (!committed) {
         Log::Error(what + ": flush failed; " + std::to_string(pending_.size()) +
                    " values are kept for the next flush");
         return false;
@@ -193,6 +228,9 @@ bool PrefsStoreCore<Codec>::LoadCommitted() {
         });
     if (!read) {
         return false;
+    }
+    if constexpr (requires { codec_.Loaded(db_, rows); }) {
+        codec_.Loaded(db_, rows);
     }
     committed_ = std::move(rows);
     loaded_ = true;

@@ -4,6 +4,5 @@
 template class PrefsStoreCore<ProtectedPrefsCodec>;
 
 ProtectedPrefs::ProtectedPrefs(const std::filesystem::path& userDir, int busyTimeoutMs)
-    : PrefsStoreCore(userDir / FILE_NAME, busyTimeoutMs, userDir / KEY_FILE_NAME) {
-    GetCodec().ReportKeyOrigin(StoredCount());
-}
+    : PrefsStoreCore(userDir / FILE_NAME, busyTimeoutMs, userDir / KEY_FILE_NAME, userDir / FILE_NAME),
+      keyPath_(userDir / KEY_FILE_NAME) {}

@@ -10,9 +10,10 @@
 extern template class PrefsStoreCore<ProtectedPrefsCodec>;
 
 // Same shape as PlainPrefs, plus booleans; values are sealed and opened as ProtectedPrefsCodec
-// describes. A value that does not open is not credited: the key reads as its last value that did,
-// else as the default, with a warning naming the key. Values are opened from memory when read and
-// sealed when Flush commits them.
+// describes. A value that does not open, or is not the one the store last wrote, is not credited:
+// the key reads as its last value that did (for a damaged one), else as the default, with a
+// warning naming the key. Values are opened from memory when read and sealed when Flush commits
+// them.
 class ProtectedPrefs : public PrefsStoreCore<ProtectedPrefsCodec> {
 public:
     static constexpr const char* FILE_NAME = "protected.db";
@@ -20,8 +21,22 @@ public:
     static constexpr const char* KEY_FILE_NAME = "protected.key";
     static constexpr int DEFAULT_BUSY_TIMEOUT_MS = 250;
 
-    // A missing install key file is made anew; values sealed with a lost or damaged key can no
-    // longer open, so they read as defaults (logged) until they are written again.
+    // The database is opened and read first, then the install key: only a missing key is made
+    // anew, and values sealed with a lost or damaged key read as defaults (logged) until they
+    // are written again; they are kept aside before that write.
     explicit ProtectedPrefs(const std::filesystem::path& userDir,
                             int busyTimeoutMs = DEFAULT_BUSY_TIMEOUT_MS);
+
+    // What the store found when it opened, for its owner's report.
+    InstallKeyFile::Origin KeyOrigin() const { return GetCodec().KeyOrigin(); }
+    const std::filesystem::path& KeyPath() const { return keyPath_; }
+    ProtectedPrefsCodec::Generations GenerationState() const { return GetCodec().GenerationState(); }
+    // Rows whose value is not believed (does not open, or was put back from before).
+    std::size_t UnbelievedCount() const { return GetCodec().UnbelievedCount(); }
+    // False when nothing can be saved in this life of the store (its file or its key could not
+    // be read): what is shown then is the defaults, and the files stay as they are.
+    bool CanWrite() const { return ReadItsFile() && GetCodec().CannotWrite() == nullptr; }
+
+private:
+    std::filesystem::path keyPath_;
 };

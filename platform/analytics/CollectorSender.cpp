@@ -2,6 +2,8 @@
 // copy of one batch's body, the address, the time limit and the abort flag.
 #include "platform/analytics/CollectorSender.h"
 
+#include "platform/remoteconfig/RemoteConfigDownload.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -198,6 +200,8 @@ void CollectorSender::MaybeStart() {
 }
 
 void CollectorSender::Start(std::chrono::milliseconds timeout) {
+    // libcurl's set-up is not thread-safe: it happens here, on the main thread, before any worker.
+    RemoteConfigDownload::StartLibrary();
     JoinWorker();
     std::vector<std::string> lines;
     std::size_t bytes = BODY_FRAME_BYTES;

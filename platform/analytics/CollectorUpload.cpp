@@ -2,6 +2,8 @@
 // uses, so the host that was checked is the host that is reached.
 #include "platform/analytics/CollectorUpload.h"
 
+#include "platform/remoteconfig/RemoteConfigDownload.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -24,11 +26,9 @@ using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using ListHandle = std::unique_ptr<curl_slist, ListDeleter>;
 
-// curl_global_init is not thread-safe; it runs once, before the first transfer of the run.
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// libcurl is set up once for the whole run, by the same owner as the remote configuration's, so
+// that its clean-up at exit comes after every transfer. The sender asks on the main thread first.
+void InitCurlOnce() { RemoteConfigDownload::StartLibrary(); }
 
 std::string LowerAscii(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {

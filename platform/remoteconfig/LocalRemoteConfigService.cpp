@@ -19,6 +19,7 @@ bool IsThrottling(long httpStatus) {
 }  // namespace
 
 LocalRemoteConfigService::LocalRemoteConfigService(Options givenOptions) : options(std::move(givenOptions)) {
+    RemoteConfigDownload::StartLibrary();
     if (!options.activeFile.empty()) {
         store.SetActive(RemoteConfigActiveFile::Load(options.activeFile));
     }
@@ -30,7 +31,7 @@ LocalRemoteConfigService::LocalRemoteConfigService(Options givenOptions) : optio
 }
 
 LocalRemoteConfigService::~LocalRemoteConfigService() {
-    abort->store(true);
+    stop->Raise();
     for (Worker& worker : workers) {
         worker.thread.join();
     }
@@ -94,8 +95,8 @@ RemoteConfigTask LocalRemoteConfigService::FetchAsync(std::chrono::seconds maxCa
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::weak_ptr<int> token = alive;
     workers.push_back(Worker{std::thread([this, token, fetchId, address = options.address,
-                                          timeout = options.timeout, abortFlag = abort, done] {
-                                 FetchAnswer answer = Download(address, timeout, *abortFlag);
+                                          timeout = options.timeout, stopSignal = stop, done] {
+                                 FetchAnswer answer = Download(address, timeout, *stopSignal);
                                  MainThreadQueue::Post(
                                      [this, token, fetchId, answer = std::move(answer)]() mutable {
                                          if (!token.expired()) {
@@ -108,11 +109,10 @@ RemoteConfigTask LocalRemoteConfigService::FetchAsync(std::chrono::seconds maxCa
     return task;
 }
 
-LocalRemoteConfigService::FetchAnswer LocalRemoteConfigService::Download(const std::string& address,
-                                                                         std::chrono::milliseconds timeout,
-                                                                         const std::atomic<bool>& abort) {
+LocalRemoteConfigService::FetchAnswer LocalRemoteConfigService::Download(
+    const std::string& address, std::chrono::milliseconds timeout, RemoteConfigDownload::StopSignal& stop) {
     FetchAnswer answer;
-    answer.download = RemoteConfigDownload::Get(address, timeout, abort);
+    answer.download = RemoteConfigDownload::Get(address, timeout, stop);
     if (answer.download.kind == RemoteConfigDownload::Result::Kind::OK) {
         answer.values = ParseBody(answer.download.body);
     }

@@ -31,9 +31,10 @@ public:
         std::chrono::milliseconds timeout = DEFAULT_TIMEOUT;
     };
 
-    // Reads the values activated in an earlier run. Main thread.
+    // Reads the values activated in an earlier run, and sets libcurl up. Main thread.
     explicit LocalRemoteConfigService(Options options);
-    // Stops a running fetch and waits for its thread; its completion never runs.
+    // Stops a running fetch and waits for its thread, which leaves at once; its completion never
+    // runs.
     ~LocalRemoteConfigService() override;
     LocalRemoteConfigService(const LocalRemoteConfigService&) = delete;
     LocalRemoteConfigService& operator=(const LocalRemoteConfigService&) = delete;
@@ -58,7 +59,7 @@ private:
     };
 
     static FetchAnswer Download(const std::string& address, std::chrono::milliseconds timeout,
-                                const std::atomic<bool>& abort);
+                                RemoteConfigDownload::StopSignal& stop);
     static std::optional<RemoteConfigValueStore::ValueMap> ParseBody(const std::string& body);
 
     // Runs `onComplete` with `task` ended as `status` on a later main-thread turn, unless this
@@ -75,7 +76,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> lastSuccess;
 
     // Fetches whose worker has not answered yet. Their completions stay on the main thread: the
-    // worker only ever holds the address, the time limit and the abort flag.
+    // worker only ever holds the address, the time limit and the stop signal.
     struct PendingFetch {
         RemoteConfigTask task;
         Completion onComplete;
@@ -85,7 +86,9 @@ private:
 
     // Posted completions hold this weakly: once it is gone they do nothing.
     std::shared_ptr<int> alive = std::make_shared<int>(0);
-    std::shared_ptr<std::atomic<bool>> abort = std::make_shared<std::atomic<bool>>(false);
+    // Raised when the service stops: it wakes every transfer out of its wait.
+    std::shared_ptr<RemoteConfigDownload::StopSignal> stop =
+        std::make_shared<RemoteConfigDownload::StopSignal>();
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;

@@ -20,11 +20,17 @@ struct EasyDeleter {
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 
-// curl_global_init is not thread-safe; it runs once, before the first transfer of the run.
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+
+// libcurl for the whole run: set up on the thread that first asks (the main thread), undone when
+// the process ends. A static of its own, made before any service, so it is destroyed after them.
+struct CurlLibrary {
+    CurlLibrary() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlLibrary() { curl_global_cleanup(); }
+};
 
 std::string LowerAscii(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
@@ -81,7 +87,6 @@ UrlHandle ParseAllowed(std::string_view address, std::string& scheme) {
 struct Transfer {
     std::string body;
     bool tooLarge = false;
-    const std::atomic<bool>* abort = nullptr;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -95,12 +100,45 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* transfer = static_cast<const Transfer*>(user);
-    return transfer->abort->load(std::memory_order_relaxed) ? 1 : 0;
+// Runs the transfer on a multi handle, so that its waits for the network can be woken by a
+// stop; the code it ended with, CURLE_ABORTED_BY_CALLBACK when stopped.
+CURLcode Perform(CURL* easy, RemoteConfigDownload::StopSignal& stop, CURLM* multi) {
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        return CURLE_FAILED_INIT;
+    }
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    for (int running = 1; running > 0 && !stop.IsRaised();) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            const CURLMsg* message = curl_multi_info_read(multi, &left);
+            code =
+                message != nullptr && message->msg == CURLMSG_DONE ? message->data.result : CURLE_FAILED_INIT;
+            break;
+        }
+        // libcurl shortens the wait to its own next deadline (the time limit among them).
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    curl_multi_remove_handle(multi, easy);
+    return code;
 }
 
 }  // namespace
+
+void RemoteConfigDownload::StopSignal::Raise() {
+    std::lock_guard lock(mutex);
+    raised = true;
+    if (waiting != nullptr) {
+        curl_multi_wakeup(static_cast<CURLM*>(waiting));
+    }
+}
+
+void RemoteConfigDownload::StartLibrary() {
+    static CurlLibrary library;
+}
 
 bool RemoteConfigDownload::IsAllowedAddress(std::string_view address) {
     std::string scheme;
@@ -108,9 +146,7 @@ bool RemoteConfigDownload::IsAllowedAddress(std::string_view address) {
 }
 
 RemoteConfigDownload::Result RemoteConfigDownload::Get(const std::string& address,
-                                                       std::chrono::milliseconds timeout,
-                                                       const std::atomic<bool>& abort) {
-    InitCurlOnce();
+                                                       std::chrono::milliseconds timeout, StopSignal& stop) {
     Result result;
     std::string scheme;
     UrlHandle url = ParseAllowed(address, scheme);
@@ -124,8 +160,12 @@ RemoteConfigDownload::Result RemoteConfigDownload::Get(const std::string& addres
         result.error = "libcurl did not start";
         return result;
     }
+    MultiHandle multi(curl_multi_init());
+    if (!multi) {
+        result.error = "libcurl did not start";
+        return result;
+    }
     Transfer transfer;
-    transfer.abort = &abort;
     char errorText[CURL_ERROR_SIZE] = {};
     const long timeoutMs = static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, timeout.count()));
     CURL* h = easy.get();
@@ -142,13 +182,20 @@ RemoteConfigDownload::Result RemoteConfigDownload::Get(const std::string& addres
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_BODY_BYTES));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Pourlume");
 
-    const CURLcode code = curl_easy_perform(h);
+    // Registered under the signal's lock: a stop raised from now on wakes this transfer, and one
+    // raised before is seen by Perform before its first wait.
+    {
+        std::lock_guard lock(stop.mutex);
+        stop.waiting = multi.get();
+    }
+    const CURLcode code = Perform(h, stop, multi.get());
+    {
+        std::lock_guard lock(stop.mutex);
+        stop.waiting = nullptr;
+    }
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.httpStatus);
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         result.kind = Result::Kind::TOO_LARGE;

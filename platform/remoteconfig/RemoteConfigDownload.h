@@ -6,12 +6,33 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 
 class RemoteConfigDownload {
 public:
     static constexpr std::size_t MAX_BODY_BYTES = 64u * 1024u;
+
+    // Ends a transfer from another thread: raising it wakes the transfer out of its wait for the
+    // network, so it returns at once instead of at libcurl's next look (about once a second).
+    class StopSignal {
+    public:
+        void Raise();
+        bool IsRaised() const { return raised.load(); }
+
+    private:
+        friend class RemoteConfigDownload;
+        std::atomic<bool> raised{false};
+        std::mutex mutex;
+        // The transfer waiting now, to be woken (a CURLM handle); null between transfers.
+        void* waiting = nullptr;
+    };
+
+    // Sets libcurl up for the whole run, once; its own start is not thread-safe, so this must run
+    // on the main thread before any transfer (the service's constructor does it). It is undone at
+    // the end of the process, after every service has stopped.
+    static void StartLibrary();
 
     struct Result {
         enum class Kind {
@@ -32,7 +53,7 @@ public:
     // Whether `address` may be fetched: https to any host, or http to 127.0.0.0/8, ::1 or localhost.
     static bool IsAllowedAddress(std::string_view address);
 
-    // Downloads `address` within `timeout`; returns early with ABORTED once `abort` is raised.
-    static Result Get(const std::string& address, std::chrono::milliseconds timeout,
-                      const std::atomic<bool>& abort);
+    // Downloads `address` within `timeout`; returns with ABORTED as soon as `stop` is raised
+    // (also when it was raised before). StartLibrary must have run.
+    static Result Get(const std::string& address, std::chrono::milliseconds timeout, StopSignal& stop);
 };

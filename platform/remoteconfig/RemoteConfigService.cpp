@@ -7,6 +7,7 @@
 #include "platform/DeploymentSettings.h"
 #include "platform/remoteconfig/LocalRemoteConfigService.h"
 #include "platform/remoteconfig/RemoteConfigActiveFile.h"
+#include "platform/remoteconfig/RemoteConfigDownload.h"
 
 namespace {
 
@@ -14,8 +15,11 @@ std::shared_ptr<IRemoteConfigService>& Current() {
     // Statics are destroyed in the reverse order of their making: the queue's state is made
     // first so that it outlives a service stopped at exit, whose worker may still post to it.
     static const bool queueMadeFirst = (MainThreadQueue::PendingCount(), true);
+    // libcurl likewise: set up here on the main thread, and undone only after the service.
+    static const bool curlMadeFirst = (RemoteConfigDownload::StartLibrary(), true);
     static std::shared_ptr<IRemoteConfigService> service;
     (void)queueMadeFirst;
+    (void)curlMadeFirst;
     return service;
 }
 

@@ -101,6 +101,8 @@ TEST_F(GameDataTest, EveryPlainKeyAndEncodingAsTheFileHoldsIt) {
         {"ProgressData_ProgressData_Dictionary`2_classicTrophyDict_key_1", {"int", "1"}},
         {"ProgressData_ProgressData_Dictionary`2_classicTrophyDict_value_1",
          {"string", "2024/02/01 08:00:00"}},
+        // The mark that this install's older values moved into the protected record.
+        {"Sensitive_Sensitive_Int32_version", {"int", "1"}},
         {"Rate_Rate_Boolean_isRated", {"int", "0"}},
         {"Rate_Rate_Int32_rateShowCountDown", {"int", "4"}},
         {DatasKey("Boolean", "IsValid"), {"int", "1"}},
@@ -317,6 +319,26 @@ TEST_F(GameDataTest, InvalidCachedConfigurationIsReplacedByDefaultsAndStored) {
     fetched.LoadingMaxDuration = 2.5f;
     data->SetRemoteConfigDataCache(fetched);
     EXPECT_EQ(StartRun()->RemoteConfigDataCache(), fetched);
+}
+
+// The cache is a file anyone can edit, and older versions stored remote values as they came: a
+// value that no reader could use (a loading time that never ends, a negative price) reads as the
+// built-in one from the start on, once told, and the cache is stored again.
+TEST_F(GameDataTest, ACachedValueOutOfItsRangeReadsAsTheBuiltInOne) {
+    StartRun()->RemoteConfigDataCache();
+    PutPlain(DatasKey("Single", "LoadingMaxDuration"), "float", "1e30");
+    PutPlain(DatasKey("Int32", "hint_price"), "int", "-5");
+    PutPlain(DatasKey("Int32", "skip_price"), "int", "150");
+    warnings.clear();
+    DataMgr* data = StartRun();
+    EXPECT_EQ(data->RemoteConfigDataCache().LoadingMaxDuration, 5.0f);
+    EXPECT_EQ(data->RemoteConfigDataCache().hint_price, 100);
+    EXPECT_EQ(data->RemoteConfigDataCache().skip_price, 150);
+    EXPECT_EQ(warnings.size(), 2u) << ::testing::PrintToString(warnings);
+    EXPECT_EQ(PlainRow(DatasKey("Int32", "hint_price")), (SqlFile::Row{"int", "100"}));
+    warnings.clear();
+    EXPECT_EQ(StartRun()->RemoteConfigDataCache().LoadingMaxDuration, 5.0f);
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(GameDataTest, RecordsAreTheSameObjectsForEveryReaderAndSavedWholeOnEveryWrite) {

@@ -191,12 +191,13 @@ TEST_F(RemoteConfigCtrlTest, AFetchWithinLoadingActsFromTheFirstLevel) {
     EndLoading();
 
     const Model_RemoteConfig::Datas& cache = data->RemoteConfigDataCache();
-    EXPECT_EQ(cache.skip_price, 705032704) << "an int key keeps the low 32 bits";
+    EXPECT_EQ(cache.skip_price, 200) << "an int beyond 32 bits is refused where it enters";
+    EXPECT_EQ(cache.undo_price, 100) << "so is a negative price";
     EXPECT_EQ(cache.tube_part_price, 100) << "a value of the wrong kind keeps the key's value";
     EXPECT_FLOAT_EQ(cache.LoadingMaxDuration, 2.5f);
     EXPECT_EQ(cache.GetDataFromName<std::string>("RV_android_1"), "0123456789abcdef");
     EXPECT_EQ(cache.GetDataFromName<int>("RV_android_1"), 0);
-    EXPECT_EQ(data->SkipPrice(), 705032704);
+    EXPECT_EQ(data->SkipPrice(), 200);
     EXPECT_EQ(data->LevelPassBaseCoin(), 40);
     EXPECT_EQ(data->PropValueDict().at(PropButtonType::REMIND_NEXT), 70);
     EXPECT_EQ(data->PropValueDict().at(PropButtonType::BACK_PRESTEP), 100) << "a negative price is refused";

@@ -99,8 +99,8 @@ TEST(RemoteConfigRecord, LookupByNameNeedsTheExactType) {
 TEST(RemoteConfigRecord, RefreshTakesEachKeyByItsTypesReading) {
     Datas datas;
     FakeService service = ServiceHolding(datas);
-    service.longs["skip_price"] = 5000000000LL;  // arrives as its low 32 bits
-    service.longs["undo_price"] = -1;
+    service.longs["skip_price"] = 150;
+    service.longs["undo_price"] = 0;
     service.doubles["LoadingMaxDuration"] = 0.1;
     service.booleans["IsChallengeModeDefault"] = false;
     service.strings["win_coins_reward_range_small_cfg"] = "20-30-0-499";
@@ -108,8 +108,8 @@ TEST(RemoteConfigRecord, RefreshTakesEachKeyByItsTypesReading) {
     service.strings["hint_price"] = "7";
     datas.RefreshDataFromRemoteConfig(service);
 
-    EXPECT_EQ(datas.skip_price, 705032704);
-    EXPECT_EQ(datas.undo_price, -1);
+    EXPECT_EQ(datas.skip_price, 150);
+    EXPECT_EQ(datas.undo_price, 0);
     EXPECT_EQ(datas.LoadingMaxDuration, 0.1f);
     EXPECT_FALSE(datas.IsChallengeModeDefault);
     EXPECT_EQ(datas.win_coins_reward_range_small_cfg, "20-30-0-499");
@@ -137,6 +137,54 @@ TEST(RemoteConfigRecord, RefreshRefusesNumbersThatAreNoSinglePrecisionValue) {
     Log::SetSink(previous);
     Log::SetStderrEnabled(true);
     EXPECT_EQ(logged.size(), 4u);
+}
+
+// A value no reader could use (a negative price or count, an integer beyond 32 bits, a loading
+// time that is negative or would never end) is refused where it enters: the field keeps its last
+// good value, and the refusal is told once however often the same value comes again.
+TEST(RemoteConfigRecord, RefreshRefusesValuesOutOfTheirRangeOnceAndKeepsTheLastGoodOne) {
+    std::vector<std::string> logged;
+    Log::SetStderrEnabled(false);
+    const Log::Sink previous =
+        Log::SetSink([&logged](LogLevel, const std::string& line) { logged.push_back(line); });
+    Datas datas;
+    datas.hint_price = 120;  // the last good value, from an earlier fetch
+    FakeService service = ServiceHolding(Datas());
+    service.longs["hint_price"] = -5;
+    service.longs["skip_price"] = 4000000000LL;
+    service.longs["tube_init_num"] = -1;
+    service.longs["classic_hard_level_freq"] = std::numeric_limits<std::int64_t>::min();
+    service.doubles["LoadingMaxDuration"] = -1e38;
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        datas.RefreshDataFromRemoteConfig(service);
+    }
+    EXPECT_EQ(datas.hint_price, 120);
+    EXPECT_EQ(datas.skip_price, 200);
+    EXPECT_EQ(datas.tube_init_num, 1);
+    EXPECT_EQ(datas.classic_hard_level_freq, 0);
+    EXPECT_EQ(datas.LoadingMaxDuration, 5.0f);
+    EXPECT_EQ(logged.size(), 5u) << ::testing::PrintToString(logged);
+    for (const char* key :
+         {"hint_price", "skip_price", "tube_init_num", "classic_hard_level_freq", "LoadingMaxDuration"}) {
+        EXPECT_EQ(
+            std::count_if(logged.begin(), logged.end(),
+                          [key](const std::string& line) { return line.find(key) != std::string::npos; }),
+            1)
+            << key;
+    }
+
+    // A never-ending loading time is no better; a good value afterwards is taken at once.
+    service.doubles["LoadingMaxDuration"] = 1e38;
+    service.longs["hint_price"] = 0;
+    datas.RefreshDataFromRemoteConfig(service);
+    EXPECT_EQ(datas.LoadingMaxDuration, 5.0f);
+    EXPECT_EQ(datas.hint_price, 0);
+    EXPECT_EQ(logged.size(), 6u);
+    service.doubles["LoadingMaxDuration"] = 2.5;
+    datas.RefreshDataFromRemoteConfig(service);
+    EXPECT_EQ(datas.LoadingMaxDuration, 2.5f);
+    Log::SetSink(previous);
+    Log::SetStderrEnabled(true);
 }
 
 TEST(RemoteConfigRecord, ValueListingHasOneLinePerKey) {

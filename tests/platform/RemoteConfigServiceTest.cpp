@@ -1,6 +1,10 @@
 // The local remote-configuration service against a loopback server: fetch outcomes, refusals of
 // bad answers and addresses, kind checks, the values kept between runs, and shutdown mid-fetch.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -304,6 +308,60 @@ TEST_F(RemoteConfigServiceTest, DestroyingTheServiceMidFetchStopsAtOnceAndNeverC
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
     MainThreadQueue::RunPending();
     EXPECT_FALSE(called);
+}
+
+// A loopback port that takes connections (the kernel completes them) and never reads nor
+// answers: a fetch to it stalls until its time limit.
+class SilentPort {
+public:
+    SilentPort() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(socket_, 8) != 0 ||
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ADD_FAILURE() << "no loopback socket";
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentPort() { ::close(socket_); }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/rc"; }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+// An exit must not wait for the transfer to notice by itself (libcurl asks its progress callback
+// about once a second while no byte moves): the worker is woken and gone well within a second.
+TEST_F(RemoteConfigServiceTest, AStalledFetchIsLeftAsSoonAsTheServiceStops) {
+    SilentPort silent;
+    for (const auto settle : {20ms, 300ms, 700ms}) {
+        auto service = MakeService(silent.Url(), 30s);
+        service->FetchAsync(0s, nullptr);
+        std::this_thread::sleep_for(settle);  // at different points of the transfer's wait
+        const auto started = std::chrono::steady_clock::now();
+        service.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 250ms) << "after " << settle.count() << " ms";
+    }
+}
+
+// A stop raised before the transfer starts ends it before it waits at all: the stop cannot slip
+// in between the start and the first wait.
+TEST(RemoteConfigDownloadTest, AStopRaisedBeforeTheTransferEndsItAtOnce) {
+    RemoteConfigDownload::StartLibrary();
+    SilentPort silent;
+    RemoteConfigDownload::StopSignal stop;
+    stop.Raise();
+    const auto started = std::chrono::steady_clock::now();
+    const RemoteConfigDownload::Result result = RemoteConfigDownload::Get(silent.Url(), 30s, stop);
+    EXPECT_EQ(result.kind, RemoteConfigDownload::Result::Kind::ABORTED);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 250ms);
 }
 
 TEST(RemoteConfigValueTest, ReadingsAcrossKinds) {

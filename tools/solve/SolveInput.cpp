@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <sstream>
 
 #include "framework/JsonMgr.h"
 #include "puzzle/Model_MapInfo.h"
@@ -18,20 +17,26 @@ bool IsLiquidCode(int code) {
     return code >= 1 && code <= Model_MapInfo::VALID_TYPE_NUM;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return text.str();
-}
-
 }  // namespace
+
+std::optional<std::string> SolveInput::ReadAtMostCap(std::istream& in, const std::string& what,
+                                                     std::string& error) {
+    std::string text;
+    char buffer[64 * 1024];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > MAX_INPUT_BYTES) {
+            error = what + " is larger than " + std::to_string(MAX_INPUT_BYTES) + " bytes";
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
+        error = "cannot read " + what;
+        return std::nullopt;
+    }
+    return text;
+}
 
 bool SolveInput::AddTube(Position& position, int capacity, const std::vector<int>& layersTopFirst,
                          std::string& error) {
@@ -65,9 +70,13 @@ bool SolveInput::AddTube(Position& position, int capacity, const std::vector<int
 
 std::optional<SolveInput::Position> SolveInput::FromMapFile(const std::string& path, int level,
                                                             std::string& error) {
-    const std::optional<std::string> text = ReadFile(path);
-    if (!text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         error = "cannot read " + path;
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = ReadAtMostCap(in, path, error);
+    if (!text) {
         return std::nullopt;
     }
     const std::optional<nlohmann::json> document = JsonMgr::ParseDocument(*text, path);

@@ -2,17 +2,27 @@
 // as a JSON object. Anything a shipped level could not hold is refused with a line for the user.
 #pragma once
 
+#include <cstddef>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/TextAsset.h"
 #include "puzzle/Model_NextStepSolver.h"
 
 class SolveInput {
 public:
     static constexpr int MAX_CAPACITY = 8;
     static constexpr int MAX_TUBES = Model_NextStepSolver::MAX_CONTAINER_NUM;
+    // The game reads no data file larger than this; neither does the tool.
+    static constexpr std::size_t MAX_INPUT_BYTES = TextAsset::MAX_BYTES;
+
+    // All of `in` when it holds at most MAX_INPUT_BYTES; otherwise (or on a read error) nullopt
+    // with `error` set, having read no more than one buffer past the cap.
+    static std::optional<std::string> ReadAtMostCap(std::istream& in, const std::string& what,
+                                                    std::string& error);
 
     struct Position {
         std::vector<Model_NextStepSolver::ColorStack> stacks;  // bottom first

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -151,8 +150,10 @@ int main(int argc, char** argv) {
     if (options.mapPath) {
         position = SolveInput::FromMapFile(*options.mapPath, *options.level, error);
     } else {
-        const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-        position = SolveInput::FromJson(text, error);
+        const std::optional<std::string> text = SolveInput::ReadAtMostCap(std::cin, "standard input", error);
+        if (text) {
+            position = SolveInput::FromJson(*text, error);
+        }
     }
     if (!position) {
         return Fail(error);

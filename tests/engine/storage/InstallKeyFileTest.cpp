@@ -1,6 +1,7 @@
-// The install key file as DurableFile reads it: exactly one key is loaded byte for byte, and
-// anything else in its place (wrong size, a folder, a link) is kept aside, never followed nor
-// deleted, and replaced by a new owner-only key.
+// The install key file as DurableFile reads it: exactly one key is loaded byte for byte; a file of
+// the wrong size (which can never be the key) is kept aside, never deleted, and replaced by a new
+// owner-only key; anything else that keeps the key from being read (a folder, a link) is left
+// exactly as it is and no key is made, so that putting the key back brings the values back.
 #include "engine/storage/InstallKeyFile.h"
 
 #include <gtest/gtest.h>
@@ -106,25 +107,72 @@ INSTANTIATE_TEST_SUITE_P(
                                   EXPECT_EQ(ReadFile(aside), Pattern(InstallKeyFile::KEY_BYTES + 1));
                               },
                               "is damaged (33 bytes instead of 32)"},
-                      NotAKey{"Folder",
+                      NotAKey{"Truncated",
                               [](const InstallKeyFileTest& t) {
-                                  std::filesystem::create_directory(t.KeyFile());
-                                  WriteFile(t.KeyFile() / "inside", Pattern(3));
+                                  WriteFile(t.KeyFile(), Pattern(InstallKeyFile::KEY_BYTES - 7));
                               },
                               [](const InstallKeyFileTest&, const std::filesystem::path& aside) {
-                                  EXPECT_EQ(ReadFile(aside / "inside"), Pattern(3));
+                                  EXPECT_EQ(ReadFile(aside), Pattern(InstallKeyFile::KEY_BYTES - 7));
                               },
-                              "is damaged ("},
-                      // A link is not followed even to a whole key: the key file must be the folder's own.
-                      NotAKey{"LinkToAKey",
-                              [](const InstallKeyFileTest& t) {
-                                  std::filesystem::create_symlink(t.OtherKey(), t.KeyFile());
-                              },
-                              [](const InstallKeyFileTest& t, const std::filesystem::path& aside) {
-                                  ASSERT_TRUE(std::filesystem::is_symlink(aside));
-                                  EXPECT_EQ(std::filesystem::read_symlink(aside), t.OtherKey());
-                              },
-                              "cannot open the install key"}),
+                              "is damaged (25 bytes instead of 32)"}),
     [](const ::testing::TestParamInfo<NotAKey>& info) { return info.param.name; });
+
+// Each case puts something in the key file's place that may be a key the game cannot reach now.
+struct Unreadable {
+    const char* name;
+    void (*make)(const InstallKeyFileTest& t);
+    // Holds for the key file's place afterwards: it is what the case made, untouched.
+    void (*checkUntouched)(const InstallKeyFileTest& t);
+    const char* reason;
+};
+
+void PrintTo(const Unreadable& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class InstallKeyFileUnreadableTest : public InstallKeyFileTest,
+                                     public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(InstallKeyFileUnreadableTest, IsLeftAloneAndNoKeyIsMade) {
+    WriteFile(OtherKey(), Pattern(InstallKeyFile::KEY_BYTES));
+    GetParam().make(*this);
+
+    InstallKeyFile key(KeyFile(), "Protected prefs");
+    EXPECT_EQ(key.GetOrigin(), InstallKeyFile::Origin::UNAVAILABLE);
+    EXPECT_FALSE(key.IsAvailable());
+    EXPECT_EQ(key.Bytes(), nullptr);
+    EXPECT_EQ(Lines(LogLevel::Error, {KeyFile().string(), GetParam().reason, "left as it is"}).size(), 1u);
+    EXPECT_TRUE(FilesStartingWith("protected.key.").empty());
+    GetParam().checkUntouched(*this);
+    EXPECT_EQ(ReadFile(OtherKey()), Pattern(InstallKeyFile::KEY_BYTES));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallKeyFileUnreadableTest,
+    ::testing::Values(
+        Unreadable{
+            "Folder",
+            [](const InstallKeyFileTest& t) {
+                std::filesystem::create_directory(t.KeyFile());
+                WriteFile(t.KeyFile() / "inside", Pattern(3));
+            },
+            [](const InstallKeyFileTest& t) { EXPECT_EQ(ReadFile(t.KeyFile() / "inside"), Pattern(3)); },
+            "not a regular file"},
+        // A link is not followed even to a whole key: the key file must be the folder's own.
+        Unreadable{
+            "LinkToAKey",
+            [](const InstallKeyFileTest& t) { std::filesystem::create_symlink(t.OtherKey(), t.KeyFile()); },
+            [](const InstallKeyFileTest& t) {
+                ASSERT_TRUE(std::filesystem::is_symlink(t.KeyFile()));
+                EXPECT_EQ(std::filesystem::read_symlink(t.KeyFile()), t.OtherKey());
+            },
+            "cannot open it"},
+        Unreadable{"DanglingLink",
+                   [](const InstallKeyFileTest& t) {
+                       std::filesystem::create_symlink(t.KeyFile().string() + ".gone", t.KeyFile());
+                   },
+                   [](const InstallKeyFileTest& t) { EXPECT_TRUE(std::filesystem::is_symlink(t.KeyFile())); },
+                   "cannot open it"}),
+    [](const ::testing::TestParamInfo<Unreadable>& info) { return info.param.name; });
 
 }  // namespace

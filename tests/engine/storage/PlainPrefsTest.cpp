@@ -178,8 +178,9 @@ TEST_F(PlainPrefsTest, FlushThatCannotCommitKeepsTheBatchForTheNextFlush) {
               (Rows{{"coins", "20"}, {"props", "3"}}));
 }
 
-// Another program holding the file must not make the store take it for damaged.
-TEST_F(PlainPrefsTest, DatabaseLockedAtOpenIsLeftAloneAndLoadedByALaterFlush) {
+// Another program holding the file must not make the store take it for damaged; and what this
+// store would write was made without the saved values, so it never overwrites them in its life.
+TEST_F(PlainPrefsTest, DatabaseLockedAtOpenIsLeftAloneAndNeverOverwritten) {
     {
         PlainPrefs prefs(dir);
         prefs.SetInt("coins", 10);
@@ -198,10 +199,17 @@ TEST_F(PlainPrefsTest, DatabaseLockedAtOpenIsLeftAloneAndLoadedByALaterFlush) {
     EXPECT_FALSE(prefs.Flush());
 
     other.reset();
-    EXPECT_TRUE(prefs.Flush());
-    EXPECT_EQ(prefs.GetInt("coins", -1), 10);
+    logged.clear();
+    prefs.SetInt("coins", 0);
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_EQ(Lines(LogLevel::Error, {"Plain prefs", "could not be read when the store opened"}).size(), 1u);
     EXPECT_EQ(prefs.GetInt("props"), 2);
     EXPECT_TRUE(FilesStartingWith("prefs.db.corrupt").empty());
+
+    // The next store reads the saved values as they were.
+    PlainPrefs next(dir);
+    EXPECT_EQ(next.GetInt("coins", -1), 10);
+    EXPECT_EQ(next.GetInt("props", -1), -1);
 }
 
 TEST_F(PlainPrefsTest, ClosingCommitsWhatIsPending) {
