@@ -60,9 +60,10 @@ public:
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
-    // Opens the file when it is not open yet. A file that is not a sound database with our table
-    // is moved aside to "<file>.corrupt-<time>" (its -wal and -shm beside it) and a fresh one is
-    // made. Returns false (logged) when no database could be opened; a later call tries again.
+    // Opens the file when it is not open yet. A file that is empty or not a sound database with
+    // our tables is moved aside to "<file>.corrupt-<time>" (its -wal and -shm beside it) and a
+    // fresh one is made. Returns false (logged) when no database could be opened; a later call
+    // tries again.
     bool EnsureOpen();
     // What the first EnsureOpen found; UNREADABLE before it ran.
     const OpenReport& Report() const { return report_; }

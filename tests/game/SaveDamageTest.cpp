@@ -4,6 +4,7 @@
 // another program holds, an install key that cannot be read now, and a read-only folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -341,25 +342,64 @@ TEST_F(SaveDamageTest, AnUnreadableInstallKeyChangesNoFileAndTheValuesComeBackWi
     EXPECT_EQ(data->ClassicLevel(), LEVEL);
 }
 
-// A folder the game may read but not write: the start shows what it can read and says what it
-// cannot keep. Permissions do not bind the superuser, so the case needs an ordinary user.
+// A folder the game may read but not write: the start shows what it can read (or a new player,
+// when it can read nothing), says what it cannot keep, and changes no file, so the next start
+// with the rights back has everything. Permissions do not bind the superuser: then the start runs
+// in a child process that gave its rights up.
 TEST_F(SaveDamageTest, AReadOnlyFolderLosesNothing) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
     MakeProgress();
-    ASSERT_EQ(chmod(Dir().c_str(), 0500), 0);
-    warnings.clear();
+    const Bytes sealedBefore = ReadBytes(Protected());
+    const Bytes plainBefore = ReadBytes(PlainFile());
+    struct Shown {
+        int level = -1;
+        int coins = -1;
+        int warningsNamingAFile = 0;
+    };
+    const auto startAndSpend = [this] {
+        warnings.clear();
+        DataMgr* data = StartRun();
+        Shown shown{data->ClassicLevel(), data->CoinNum(), 0};
+        data->SetCoinNum(0);
+        data->SetIsClassicGuideFinished(false);
+        for (const std::string& line : warnings) {
+            shown.warningsNamingAFile += line.find(Dir().string()) != std::string::npos ? 1 : 0;
+        }
+        CloseAll();
+        return shown;
+    };
+    Shown shown;
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(Dir().c_str(), 0500), 0);
+        shown = startAndSpend();
+        ASSERT_EQ(chmod(Dir().c_str(), 0700), 0);
+    } else {
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(report[0]);
+            constexpr uid_t NOBODY = 65534;
+            const Shown seen = setgid(NOBODY) == 0 && setuid(NOBODY) == 0 ? startAndSpend() : Shown{};
+            _exit(write(report[1], &seen, sizeof seen) == sizeof seen ? 0 : 1);
+        }
+        close(report[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(read(report[0], &shown, sizeof shown), static_cast<ssize_t>(sizeof shown));
+        close(report[0]);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_TRUE((shown.level == LEVEL && shown.coins == COINS) || (shown.level == 1 && shown.coins == 0))
+        << shown.level << " " << shown.coins;
+    EXPECT_GE(shown.warningsNamingAFile, 1);
+    EXPECT_EQ(ReadBytes(Protected()), sealedBefore);
+    EXPECT_EQ(ReadBytes(PlainFile()), plainBefore);
+
     DataMgr* data = StartRun();
-    const int shownCoins = data->CoinNum();
-    EXPECT_TRUE(shownCoins == COINS || shownCoins == 0);
-    EXPECT_FALSE(warnings.empty());
-    data->SetCoinNum(0);
-    CloseAll();
-    ASSERT_EQ(chmod(Dir().c_str(), 0700), 0);
-    data = StartRun();
     EXPECT_EQ(data->CoinNum(), COINS);
     EXPECT_EQ(data->ClassicLevel(), LEVEL);
+    EXPECT_TRUE(data->IsClassicGuideFinished());
 }
 
 }  // namespace
