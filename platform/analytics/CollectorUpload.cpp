@@ -2,6 +2,7 @@
 // uses, so the host that was checked is the host that is reached.
 #include "platform/analytics/CollectorUpload.h"
 
+#include "platform/HttpsAddress.h"
 #include "platform/remoteconfig/RemoteConfigDownload.h"
 
 #include <curl/curl.h>
@@ -13,74 +14,19 @@
 
 namespace {
 
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
 struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
-using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
+using UrlHandle = HttpsAddress::UrlHandle;
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using ListHandle = std::unique_ptr<curl_slist, ListDeleter>;
 
 // libcurl is set up once for the whole run, by the same owner as the remote configuration's, so
 // that its clean-up at exit comes after every transfer. The sender asks on the main thread first.
 void InitCurlOnce() { RemoteConfigDownload::StartLibrary(); }
-
-std::string LowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return text;
-}
-
-std::string UrlPart(CURLU* url, CURLUPart part) {
-    char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) {
-        return std::string();
-    }
-    std::string copy(text);
-    curl_free(text);
-    return copy;
-}
-
-bool IsLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") {
-        return true;
-    }
-    // A dotted quad in 127.0.0.0/8; curl has already normalised numeric hosts to this form.
-    int parts[4] = {-1, -1, -1, -1};
-    char tail = 0;
-    if (std::sscanf(host.c_str(), "%d.%d.%d.%d%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4) {
-        return false;
-    }
-    return parts[0] == 127 &&
-           std::all_of(std::begin(parts), std::end(parts), [](int p) { return p >= 0 && p <= 255; });
-}
-
-// The parsed address and its scheme when it may be sent to; an empty handle otherwise.
-UrlHandle ParseAllowed(std::string_view address, std::string& scheme) {
-    if (address.empty() ||
-        std::any_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
-        return nullptr;
-    }
-    UrlHandle url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK) {
-        return nullptr;
-    }
-    scheme = LowerAscii(UrlPart(url.get(), CURLUPART_SCHEME));
-    const std::string host = LowerAscii(UrlPart(url.get(), CURLUPART_HOST));
-    if (host.empty()) {
-        return nullptr;
-    }
-    if (scheme == "https" || (scheme == "http" && IsLoopbackHost(host))) {
-        return url;
-    }
-    return nullptr;
-}
 
 struct Transfer {
     std::size_t answerBytes = 0;
@@ -106,8 +52,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 bool CollectorUpload::IsAllowedAddress(std::string_view address) {
-    std::string scheme;
-    return ParseAllowed(address, scheme) != nullptr;
+    return HttpsAddress::IsAllowed(address);
 }
 
 CollectorUpload::Result CollectorUpload::Post(const std::string& address, const std::string& body,
@@ -121,7 +66,7 @@ CollectorUpload::Result CollectorUpload::Post(const std::string& address, const 
     }
     InitCurlOnce();
     std::string scheme;
-    UrlHandle url = ParseAllowed(address, scheme);
+    UrlHandle url = HttpsAddress::ParseAllowed(address, scheme);
     if (!url) {
         result.kind = Result::Kind::REFUSED_ADDRESS;
         result.error = "the address is not https (plain http is for the loopback address only)";

@@ -2,6 +2,8 @@
 // uses, so the host that was checked is the host that is reached.
 #include "platform/remoteconfig/RemoteConfigDownload.h"
 
+#include "platform/HttpsAddress.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -11,13 +13,10 @@
 
 namespace {
 
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
-using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
+using UrlHandle = HttpsAddress::UrlHandle;
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 
 struct MultiDeleter {
@@ -31,58 +30,6 @@ struct CurlLibrary {
     CurlLibrary() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     ~CurlLibrary() { curl_global_cleanup(); }
 };
-
-std::string LowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return text;
-}
-
-std::string UrlPart(CURLU* url, CURLUPart part) {
-    char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) {
-        return std::string();
-    }
-    std::string copy(text);
-    curl_free(text);
-    return copy;
-}
-
-bool IsLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") {
-        return true;
-    }
-    // A dotted quad in 127.0.0.0/8; curl has already normalised numeric hosts to this form.
-    int parts[4] = {-1, -1, -1, -1};
-    char tail = 0;
-    if (std::sscanf(host.c_str(), "%d.%d.%d.%d%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4) {
-        return false;
-    }
-    return parts[0] == 127 &&
-           std::all_of(std::begin(parts), std::end(parts), [](int p) { return p >= 0 && p <= 255; });
-}
-
-// The parsed address and its scheme when it may be fetched; an empty handle otherwise.
-UrlHandle ParseAllowed(std::string_view address, std::string& scheme) {
-    if (address.empty() ||
-        std::any_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
-        return nullptr;
-    }
-    UrlHandle url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK) {
-        return nullptr;
-    }
-    scheme = LowerAscii(UrlPart(url.get(), CURLUPART_SCHEME));
-    const std::string host = LowerAscii(UrlPart(url.get(), CURLUPART_HOST));
-    if (host.empty()) {
-        return nullptr;
-    }
-    if (scheme == "https" || (scheme == "http" && IsLoopbackHost(host))) {
-        return url;
-    }
-    return nullptr;
-}
 
 struct Transfer {
     std::string body;
@@ -141,15 +88,14 @@ void RemoteConfigDownload::StartLibrary() {
 }
 
 bool RemoteConfigDownload::IsAllowedAddress(std::string_view address) {
-    std::string scheme;
-    return ParseAllowed(address, scheme) != nullptr;
+    return HttpsAddress::IsAllowed(address);
 }
 
 RemoteConfigDownload::Result RemoteConfigDownload::Get(const std::string& address,
                                                        std::chrono::milliseconds timeout, StopSignal& stop) {
     Result result;
     std::string scheme;
-    UrlHandle url = ParseAllowed(address, scheme);
+    UrlHandle url = HttpsAddress::ParseAllowed(address, scheme);
     if (!url) {
         result.kind = Result::Kind::REFUSED_ADDRESS;
         result.error = "the address is not https (plain http is for the loopback address only)";
