@@ -200,6 +200,14 @@ ScriptRunner::ScriptRunner(Engine& runEngine, std::ostream& output) : engine(run
         }
         return true;
     });
+    AddCommand("draw", [this](const std::vector<std::string>& args, std::string& error) {
+        if (!args.empty()) {
+            error = "draw takes no arguments";
+            return false;
+        }
+        engine.DrawIfStale();
+        return true;
+    });
     AddCommand("quit", [this](const std::vector<std::string>& args, std::string& error) {
         if (!args.empty()) {
             error = "quit takes no arguments";

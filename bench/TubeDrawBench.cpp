@@ -1,6 +1,9 @@
-// A frame of the fullest level to look at: classic level 739 (fourteen tubes, twelve colours) with
-// three pours in flight, headless at 540 x 960 and 1080 x 1920. Per frame: the simulation (rules,
-// routines, tweens, particles), building the draw list, and the software renderer's own work.
+// Frames of the fullest level to look at: classic level 739 (fourteen tubes, twelve colours) at
+// rest, with three pours in flight, and at rest under the settings popup, headless at 540 x 960
+// and 1080 x 1920. Per frame: the simulation (rules, routines, tweens, particles), building the
+// draw list, and the software renderer's own work. "x_floor" is the frame's drawing (list and
+// renderer) as a multiple of one full-screen copy measured in the same run ("floor_ms"): the
+// least any frame costs, as every frame ends with that copy.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +19,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasScaler.h"
+#include "bench/DrawFloor.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 #include "framework/ResMgr.h"
@@ -81,6 +85,18 @@ public:
             Log::Warning("Tube bench: only " + std::to_string(started) + " pours could start");
         }
     }
+    // Opens the settings popup over the level as the game lays it: its own canvas over the
+    // level's, then lets its opening animation end.
+    void OpenPopup() {
+        GameObject* canvas = GameObject::Create("CanvasPopup");
+        canvas->AddComponent<Canvas>()->SetSortingLayerName("UI");
+        canvas->AddComponent<CanvasScaler>();
+        const auto popup = ResMgr::Instance()->GetAssetCache<ObjectTemplate>("GUI/Prefab/UI/PopupSetting");
+        if (popup == nullptr || popup->Instantiate(canvas) == nullptr) {
+            Log::Warning("Tube bench: the settings popup did not open");
+        }
+        engine.StepSeconds(1);
+    }
     bool AnyPouring() const {
         for (const auto& tube : sort->ContainerCtrlList()) {
             if (tube->TransferState() != TrasnferState::IDLE) {
@@ -117,12 +133,23 @@ private:
     BaseSortMgr* sort = nullptr;
 };
 
-void BM_FourteenTubesThreePours(benchmark::State& state) {
-    Level level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+enum class Look { RESTING, POURING, POPUP };
+
+void DrawFrames(benchmark::State& state, Look scene) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    Level level(width, height);
+    MsgMgr::Instance()->Send(Model_Message::Game::ON_GAME_LEVEL_RESTART_TAKE_EFFECT);
+    level.engine.StepSeconds(3);
+    if (scene == Look::POPUP) {
+        level.OpenPopup();
+    }
+    level.engine.DrawIfStale();
+    const double floor = bench::FullScreenCopyMilliseconds(level.engine.Renderer(), width, height);
     double step = 0, build = 0, render = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
-        if (!level.AnyPouring()) {
+        if (scene == Look::POURING && !level.AnyPouring()) {
             state.PauseTiming();
             level.StartPours();
             state.ResumeTiming();
@@ -139,8 +166,16 @@ void BM_FourteenTubesThreePours(benchmark::State& state) {
     state.counters["simulate_ms"] = (step - build - render) / n;
     state.counters["build_ms"] = build / n;
     state.counters["render_ms"] = render / n;
+    state.counters["floor_ms"] = floor;
+    state.counters["x_floor"] = floor > 0 ? (build + render) / n / floor : 0;
 }
+
+void BM_FourteenTubesResting(benchmark::State& state) { DrawFrames(state, Look::RESTING); }
+void BM_FourteenTubesThreePours(benchmark::State& state) { DrawFrames(state, Look::POURING); }
+void BM_PopupOverRestingLevel(benchmark::State& state) { DrawFrames(state, Look::POPUP); }
+BENCHMARK(BM_FourteenTubesResting)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourteenTubesThreePours)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopupOverRestingLevel)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // The same level played headless as scripts and tests play it: every frame simulated, none drawn
 // (nothing looks at them). "realtime_x" is seconds of game time per second of wall time.

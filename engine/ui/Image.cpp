@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Feather.h"
@@ -13,14 +14,57 @@ void Image::SetNativeSize() {
     }
 }
 
-void Image::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
+Image::Layout Image::Lay(const Matrix2D& toPixels) const {
     const RectTransform& rect = GetGameObject()->Transform();
-    Vector2 min = rect.RectMin();
-    Vector2 size = rect.RectSize();
-    const Color drawn = Tinted(color, tint);
+    Layout layout;
+    layout.min = rect.RectMin();
+    layout.size = rect.RectSize();
     if (sprite == nullptr) {
+        layout.kind = Layout::FLAT;
+        return layout;
+    }
+    const Vector2 native = sprite->NativeSize();
+    const bool sized = native.x > 0 && native.y > 0;
+    if (type == Type::SLICED && sized) {
+        // Rasterized at the scale the corners are drawn at, so they stay crisp and round.
+        const float pixelsPerUnit =
+            std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
+        layout.kind = Layout::SLICED;
+        layout.textureWidth = PixelsCovering(native.x * pixelsPerUnit);
+        layout.textureHeight = PixelsCovering(native.y * pixelsPerUnit);
+        return layout;
+    }
+    Vector2 covered = layout.size;
+    if (cropToFill && sized && layout.size.x > 0 && layout.size.y > 0) {
+        const float cover = std::max(layout.size.x / native.x, layout.size.y / native.y);
+        // The share of the covering picture that lies inside the rect, centred.
+        const float shownX = layout.size.x / (native.x * cover);
+        const float shownY = layout.size.y / (native.y * cover);
+        layout.uvMin = {(1 - shownX) / 2, (1 - shownY) / 2};
+        layout.uvMax = {1 - layout.uvMin.x, 1 - layout.uvMin.y};
+        // Rasterized at the size the whole picture covers, so the part shown keeps its proportions.
+        covered = {native.x * cover, native.y * cover};
+    } else if (preserveAspect && sized) {
+        const float aspect = native.x / native.y;
+        const Vector2 fitted = layout.size.x / layout.size.y > aspect ? Vector2(layout.size.y * aspect, layout.size.y)
+                                                                      : Vector2(layout.size.x, layout.size.x / aspect);
+        layout.min = layout.min + (layout.size - fitted) / 2.0f;
+        layout.size = fitted;
+        covered = fitted;
+    }
+    layout.textureWidth = PixelsCovering(std::hypot(toPixels.a, toPixels.b) * covered.x);
+    layout.textureHeight = PixelsCovering(std::hypot(toPixels.c, toPixels.d) * covered.y);
+    return layout;
+}
+
+void Image::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
+    const Layout layout = Lay(toPixels);
+    const Color drawn = Tinted(color, tint);
+    if (layout.kind == Layout::FLAT) {
         // A flat quad gets a feathered rim, so a tilted one has no stairs.
         if (drawn.a > 0) {
+            const Vector2 min = layout.min;
+            const Vector2 size = layout.size;
             Feather::FillConvex(renderer,
                                 {toPixels.Apply(min), toPixels.Apply({min.x + size.x, min.y}),
                                  toPixels.Apply(min + size), toPixels.Apply({min.x, min.y + size.y})},
@@ -28,57 +72,71 @@ void Image::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
         }
         return;
     }
-    if (type == Type::SLICED && sprite->NativeSize().x > 0 && sprite->NativeSize().y > 0) {
-        DrawSliced(renderer, toPixels, min, size, drawn);
+    if (layout.kind == Layout::SLICED) {
+        DrawSliced(renderer, toPixels, layout.min, layout.size, drawn, layout);
         return;
     }
-    if (cropToFill && sprite->NativeSize().x > 0 && sprite->NativeSize().y > 0 && size.x > 0 && size.y > 0) {
-        DrawCropped(renderer, toPixels, min, size, drawn);
-        return;
-    }
-    if (preserveAspect && sprite->NativeSize().x > 0 && sprite->NativeSize().y > 0) {
-        const float aspect = sprite->NativeSize().x / sprite->NativeSize().y;
-        const Vector2 fitted = size.x / size.y > aspect ? Vector2(size.y * aspect, size.y) : Vector2(size.x, size.x / aspect);
-        min = min + (size - fitted) / 2.0f;
-        size = fitted;
-    }
-    const float pixelWidth = std::hypot(toPixels.a, toPixels.b) * size.x;
-    const float pixelHeight = std::hypot(toPixels.c, toPixels.d) * size.y;
-    SDL_Texture* texture =
-        sprite->TextureFor(static_cast<int>(std::ceil(pixelWidth)), static_cast<int>(std::ceil(pixelHeight)));
+    SDL_Texture* texture = sprite->TextureFor(layout.textureWidth, layout.textureHeight);
     if (texture != nullptr) {
-        DrawQuad(renderer, toPixels, min, size, texture, drawn);
+        DrawQuad(renderer, toPixels, layout.min, layout.size, texture, drawn, layout.uvMin, layout.uvMax,
+                 sprite->IsOpaque(texture));
     }
 }
 
-void Image::DrawCropped(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size,
-                        Color drawn) {
-    const Vector2 native = sprite->NativeSize();
-    const float cover = std::max(size.x / native.x, size.y / native.y);
-    // The share of the covering picture that lies inside the rect, centred.
-    const float shownX = size.x / (native.x * cover);
-    const float shownY = size.y / (native.y * cover);
-    const SDL_FPoint uvMin{(1 - shownX) / 2, (1 - shownY) / 2};
-    const SDL_FPoint uvMax{1 - uvMin.x, 1 - uvMin.y};
-    // Rasterized at the size the whole picture covers, so the part shown keeps its proportions.
-    const float pixelWidth = std::hypot(toPixels.a, toPixels.b) * native.x * cover;
-    const float pixelHeight = std::hypot(toPixels.c, toPixels.d) * native.y * cover;
-    SDL_Texture* texture =
-        sprite->TextureFor(static_cast<int>(std::ceil(pixelWidth)), static_cast<int>(std::ceil(pixelHeight)));
-    if (texture != nullptr) {
-        DrawQuad(renderer, toPixels, min, size, texture, drawn, uvMin, uvMax);
+bool Image::Describe(const Matrix2D& toPixels, DrawRecord& out) {
+    // A kind of image that draws more than this one does says so itself.
+    if (typeid(*this) != typeid(Image)) {
+        return false;
     }
+    const Layout layout = Lay(toPixels);
+    out.Add(color);
+    out.Add(layout.kind);
+    out.Add(layout.min);
+    out.Add(layout.size);
+    out.Add(layout.uvMin);
+    out.Add(layout.uvMax);
+    if (layout.kind == Layout::SLICED) {
+        out.Add(border);
+    }
+    if (sprite != nullptr) {
+        // The texture the draw will use: the same size may first be drawn from a stepped
+        // texture and then from its exact one.
+        const Sprite::TextureInfo info = sprite->InfoFor(layout.textureWidth, layout.textureHeight);
+        out.Add(sprite->Serial());
+        out.Add(info);
+    }
+    return true;
 }
 
-void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size, Color drawn) {
+bool Image::PixelBounds(const Matrix2D& toPixels, SDL_Rect& out) const {
+    const RectTransform& rect = GetGameObject()->Transform();
+    // Feathered rims reach a little past the rect.
+    out = BoundsOf(toPixels, rect.RectMin(), rect.RectSize(), 3);
+    return true;
+}
+
+bool Image::OpaqueRect(const Matrix2D& toPixels, Color tint, SDL_Rect& out) {
+    if (Tinted(color, tint).a < 1.0f || sprite == nullptr || typeid(*this) != typeid(Image)) {
+        return false;
+    }
+    const Layout layout = Lay(toPixels);
+    if (layout.kind != Layout::SIMPLE) {
+        return false;
+    }
+    SDL_Texture* texture = sprite->TextureFor(layout.textureWidth, layout.textureHeight);
+    SDL_Rect source;
+    return texture != nullptr && sprite->IsOpaque(texture) &&
+           WholePixelCopy(toPixels, layout.min, layout.size, texture, layout.uvMin, layout.uvMax, source, out);
+}
+
+void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size, Color drawn,
+                       const Layout& layout) {
     if (drawn.a <= 0) {
         return;
     }
     const Vector2 native = sprite->NativeSize();
-    // Rasterized at the scale the corners are drawn at, so they stay crisp and round.
-    const float pixelsPerUnit = std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
-    const int textureWidth = static_cast<int>(std::ceil(native.x * pixelsPerUnit));
-    const int textureHeight = static_cast<int>(std::ceil(native.y * pixelsPerUnit));
+    const int textureWidth = layout.textureWidth;
+    const int textureHeight = layout.textureHeight;
     SDL_Texture* texture = sprite->TextureFor(textureWidth, textureHeight);
     if (texture == nullptr) {
         return;

@@ -33,11 +33,25 @@ public:
     void SetNativeSize();
 
     void Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) override;
+    bool Describe(const Matrix2D& toPixels, DrawRecord& out) override;
+    bool PixelBounds(const Matrix2D& toPixels, SDL_Rect& out) const override;
+    bool OpaqueRect(const Matrix2D& toPixels, Color tint, SDL_Rect& out) override;
 
 private:
-    void DrawCropped(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size,
-                     Color drawn);
-    void DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size, Color drawn);
+    // Where and how the sprite goes: the quad, the share of the texture on it and the texture
+    // size to ask for.
+    struct Layout {
+        enum Kind { FLAT, SIMPLE, SLICED } kind = SIMPLE;
+        Vector2 min;
+        Vector2 size;
+        SDL_FPoint uvMin{0, 0};
+        SDL_FPoint uvMax{1, 1};
+        int textureWidth = 0;
+        int textureHeight = 0;
+    };
+    Layout Lay(const Matrix2D& toPixels) const;
+    void DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size, Color drawn,
+                    const Layout& layout);
 
     std::shared_ptr<Sprite> sprite;
     Type type = Type::SIMPLE;

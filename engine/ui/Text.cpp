@@ -43,12 +43,10 @@ void Text::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
     if (text.empty() || font == nullptr) {
         return;
     }
-    const RectTransform& rect = GetGameObject()->Transform();
-    const Vector2 rectMin = rect.RectMin();
-    const Vector2 rectSize = rect.RectSize();
     const float scale = CanvasScale();
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
-    const int wrapWidth = wrap ? std::max(1, static_cast<int>(rectSize.x * scale)) : 0;
+    int pixelSize = 0;
+    int wrapWidth = 0;
+    Sizes(scale, pixelSize, wrapWidth);
     if (textureGeneration != RenderTarget::Generation()) {
         texture = nullptr;
     }
@@ -87,13 +85,64 @@ void Text::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
         cachedAlignment = alignment;
         ++renderCount;
     }
-    const Vector2 size{static_cast<float>(cachedWidth) / scale, static_cast<float>(cachedHeight) / scale};
+    Vector2 min;
+    Vector2 size;
+    Placement(scale, min, size);
+    const Color drawn = Tinted(color, tint);
+    DrawQuad(renderer, toPixels, min, size, texture, drawn);
+}
+
+void Text::Sizes(float scale, int& pixelSize, int& wrapWidth) const {
+    pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    wrapWidth = wrap ? std::max(1, static_cast<int>(GetGameObject()->Transform().RectSize().x * scale)) : 0;
+}
+
+void Text::Placement(float scale, Vector2& min, Vector2& size) const {
+    const RectTransform& rect = GetGameObject()->Transform();
+    const Vector2 rectMin = rect.RectMin();
+    const Vector2 rectSize = rect.RectSize();
+    size = {static_cast<float>(cachedWidth) / scale, static_cast<float>(cachedHeight) / scale};
     const int column = static_cast<int>(alignment) % 3;
     const int row = static_cast<int>(alignment) / 3;
     const float x = column == 0 ? rectMin.x : column == 1 ? rectMin.x + (rectSize.x - size.x) / 2 : rectMin.x + rectSize.x - size.x;
     // Rows count from the top; y points up.
     const float top = rectMin.y + rectSize.y;
     const float y = row == 0 ? top - size.y : row == 1 ? rectMin.y + (rectSize.y - size.y) / 2 : rectMin.y;
-    const Color drawn = Tinted(color, tint);
-    DrawQuad(renderer, toPixels, {x, y}, size, texture, drawn);
+    min = {x, y};
+}
+
+bool Text::Describe(const Matrix2D&, DrawRecord& out) {
+    const RectTransform& rect = GetGameObject()->Transform();
+    out.Add(color);
+    out.AddText(text);
+    out.Add(font.get());
+    out.AddText(font != nullptr ? font->Path().native() : std::filesystem::path::string_type());
+    out.Add(fontSize);
+    out.Add(alignment);
+    out.Add(wrap);
+    out.Add(CanvasScale());
+    out.Add(rect.RectMin());
+    out.Add(rect.RectSize());
+    return true;
+}
+
+bool Text::PixelBounds(const Matrix2D& toPixels, SDL_Rect& out) const {
+    if (text.empty() || font == nullptr) {
+        out = {0, 0, 0, 0};
+        return true;
+    }
+    const float scale = CanvasScale();
+    int pixelSize = 0;
+    int wrapWidth = 0;
+    Sizes(scale, pixelSize, wrapWidth);
+    if (texture == nullptr || textureGeneration != RenderTarget::Generation() || cachedText != text ||
+        cachedFont != font.get() || cachedPixelSize != pixelSize || cachedWrapWidth != wrapWidth ||
+        cachedAlignment != alignment) {
+        return false;
+    }
+    Vector2 min;
+    Vector2 size;
+    Placement(scale, min, size);
+    out = BoundsOf(toPixels, min, size, 2);
+    return true;
 }

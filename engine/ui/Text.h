@@ -33,6 +33,9 @@ public:
     static bool ParseAlignment(const std::string& name, Alignment& out);
 
     void Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) override;
+    bool Describe(const Matrix2D& toPixels, DrawRecord& out) override;
+    // Known once the text has been rendered as it stands.
+    bool PixelBounds(const Matrix2D& toPixels, SDL_Rect& out) const override;
     // How many times the text was rendered into a texture (tests check the cache with it).
     int RenderCount() const { return renderCount; }
     // The size of the rendered text in pixels at the last draw.
@@ -43,6 +46,10 @@ public:
 
 private:
     void DropTexture();
+    // The rendered text's pixel size and wrap width for the text as it stands.
+    void Sizes(float scale, int& pixelSize, int& wrapWidth) const;
+    // Where the rendered text goes in local units: bottom-left and size.
+    void Placement(float scale, Vector2& min, Vector2& size) const;
     // Pixels per reference unit of the canvas the text lies on (1 without a scaler).
     float CanvasScale() const;
 
