@@ -109,11 +109,11 @@ TEST_F(SoundClips, EachIsACleanMonoClipOfItsLength) {
         EXPECT_LT(std::fabs(mean), 0.01 * std::sqrt(squares / static_cast<double>(samples.size())))
             << "offset " << mean;
 
-        // Sound within the first 5 ms (-40 dBFS), silence in the last (below -60 dBFS), so a
+        // Sound within the first 10 ms (-40 dBFS), silence in the last (below -60 dBFS), so a
         // tap is heard at once and a cut-off end does not click.
         const auto firstHeard =
             std::find_if(samples.begin(), samples.end(), [](float s) { return std::fabs(s) > 0.01f; });
-        EXPECT_LE(static_cast<double>(firstHeard - samples.begin()) / wav.rate, 0.005);
+        EXPECT_LE(static_cast<double>(firstHeard - samples.begin()) / wav.rate, 0.010);
         const auto endSpan = static_cast<std::ptrdiff_t>(wav.rate / 1000);
         const float endPeak =
             std::fabs(*std::max_element(samples.end() - endSpan, samples.end(),

@@ -64,15 +64,17 @@ TEST(SoundLoudness, GatesLeaveOutSilenceAndQuietTailsButNotTheSoundItself) {
     const std::vector<float> tone = Sine(rate, 997.0, 0.5, 0.3);
     const double alone = Loudness::Measure(tone, rate);
 
-    // A long silence after the tone, or a tail 30 dB down, does not make the tone read quieter.
+    // A long silence after the tone, or a tail 30 dB down, does not make the tone read quieter
+    // (ungated, the tail alone would take 7.7 dB off); only the few blocks that straddle the
+    // tone's end count, at a few tenths of a decibel.
     std::vector<float> withSilence = tone;
     withSilence.resize(tone.size() * 6, 0.0f);
-    EXPECT_NEAR(Loudness::Measure(withSilence, rate), alone, 0.15);
+    EXPECT_NEAR(Loudness::Measure(withSilence, rate), alone, 0.5);
     std::vector<float> withTail = tone;
     for (float sample : Sine(rate, 997.0, 0.5 * 0.0316, 1.5)) {
         withTail.push_back(sample);
     }
-    EXPECT_NEAR(Loudness::Measure(withTail, rate), alone, 0.15);
+    EXPECT_NEAR(Loudness::Measure(withTail, rate), alone, 0.5);
 
     // A click shorter than one block still has a loudness; silence and nothing have none.
     const std::vector<float> click = Sine(rate, 997.0, 0.5, 0.02);
