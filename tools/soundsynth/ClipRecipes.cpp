@@ -67,7 +67,7 @@ constexpr std::array<Mode, 4> kGlassModes = {{
     {6.630, 0.25, 0.20},
 }};
 
-// A tube is capped: the low knock of the cap, the glass clink, then a shimmer of high notes
+// A tube is capped: the low knock of the cap, the glass clink, then a shimmer of high plinks
 // climbing through a bright room.
 Signal EffectContainer(double rate) {
     Signal out = SynthVoices::Silence(rate, 1.000);
@@ -82,16 +82,16 @@ Signal EffectContainer(double rate) {
     SynthVoices::AddTone(out, rate, knock);
     SynthVoices::AddStruck(out, rate, 0.004, 1870.0, 0.60, 0.30, kGlassModes, 1.8);
     SynthVoices::AddNoiseBurst(out, rate, 0.004, 0.25, 0.0015, Biquad::HighPass(rate, 4000.0, 0.707), random);
-    constexpr std::array<double, 4> kShimmer = {2093.0, 2637.0, 3136.0, 4186.0};
+    // The shimmer: quick soft plinks up a major arpeggio, each gone in a tenth of a second,
+    // left to the room to smear into a sparkle.
+    constexpr std::array<double, 6> kShimmer = {2093.0, 2637.0, 3136.0, 4186.0, 5274.0, 6272.0};
     for (std::size_t i = 0; i < kShimmer.size(); ++i) {
         Tone sparkle;
-        sparkle.start = 0.070 + 0.045 * static_cast<double>(i);
+        sparkle.start = 0.060 + 0.032 * static_cast<double>(i);
         sparkle.frequency = kShimmer[i];
-        sparkle.amplitude = 0.16;
-        sparkle.attack = 0.025;
-        sparkle.decay = 0.18;
-        sparkle.vibratoDepth = 0.003;
-        sparkle.vibratoRate = 7.0;
+        sparkle.amplitude = 0.20 - 0.02 * static_cast<double>(i);
+        sparkle.attack = 0.004;
+        sparkle.decay = 0.075;
         SynthVoices::AddTone(out, rate, sparkle);
     }
     SynthVoices::MixReverb(out, rate, 1.1, 0.25, 0.35);
