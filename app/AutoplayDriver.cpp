@@ -45,9 +45,12 @@ GameObject* ShownScreen(Model_UI::UIType type) {
 std::string ModeName() {
     DataMgr* data = DataMgr::Instance();
     switch (data->Mode()) {
-        case Model_Sort::GameMode::GUIDE: return "guide";
-        case Model_Sort::GameMode::CLASSIC: return "classic";
-        case Model_Sort::GameMode::CHALLENGE: return "challenge:" + std::to_string(data->ChallengeSeasonIndex());
+        case Model_Sort::GameMode::GUIDE:
+            return "guide";
+        case Model_Sort::GameMode::CLASSIC:
+            return "classic";
+        case Model_Sort::GameMode::CHALLENGE:
+            return "challenge:" + std::to_string(data->ChallengeSeasonIndex());
     }
     return "?";
 }
@@ -71,8 +74,10 @@ std::string AutoplayDriver::Progress::Text() const {
 AutoplayDriver::Progress AutoplayDriver::Progress::Stored() {
     using Info = Model_PlayerInfo;
     // Levels are stored minus 1.
-    const Info::Sensitive sensitive = ProtectedPrefsMgr::LoadData<Info::Sensitive>(TypeName<Info::Sensitive>());
-    const Info::ProgressData progress = PlainPrefsMgr::LoadData<Info::ProgressData>(TypeName<Info::ProgressData>());
+    const Info::Sensitive sensitive =
+        ProtectedPrefsMgr::LoadData<Info::Sensitive>(TypeName<Info::Sensitive>());
+    const Info::ProgressData progress =
+        PlainPrefsMgr::LoadData<Info::ProgressData>(TypeName<Info::ProgressData>());
     const Info::Theme theme = PlainPrefsMgr::LoadData<Info::Theme>(TypeName<Info::Theme>());
     Progress stored;
     stored.coins = sensitive.coinNum;
@@ -100,8 +105,8 @@ AutoplayDriver::AutoplayDriver(Engine& runEngine, std::ostream& output, Options 
     : engine(runEngine), out(output), options(runOptions) {}
 
 void AutoplayDriver::Fail(const std::string& kind, const std::string& why) {
-    out << "autoplay " << kind << ": " << why << " (frame " << frame << ", " << levelsSolved << " levels solved)"
-        << std::endl;
+    out << "autoplay " << kind << ": " << why << " (frame " << frame << ", " << levelsSolved
+        << " levels solved)" << std::endl;
 }
 
 void AutoplayDriver::ReportCommits() {
@@ -204,7 +209,8 @@ AutoplayDriver::Step AutoplayDriver::ActOnLevel(GameObject& screen) {
             EventSystem::ScreenCenterOf(body != nullptr ? *body : *object, engine.Width(), engine.Height()));
     };
     if (lifted >= 0) {
-        if (lifted == pendingSource && pendingReceiver >= 0 && pendingReceiver < static_cast<int>(tubes.size())) {
+        if (lifted == pendingSource && pendingReceiver >= 0 &&
+            pendingReceiver < static_cast<int>(tubes.size())) {
             tap(pendingReceiver);
             ++pours;
             lastProgressFrame = frame;
@@ -241,7 +247,8 @@ AutoplayDriver::Step AutoplayDriver::ActOnLevel(GameObject& screen) {
     pendingSource = hint->fromIndex;
     pendingReceiver = hint->toIndex;
     if (pendingSource < 0 || pendingSource >= static_cast<int>(tubes.size())) {
-        Fail("error", "the hint names tube " + std::to_string(pendingSource) + " of " + std::to_string(tubes.size()));
+        Fail("error",
+             "the hint names tube " + std::to_string(pendingSource) + " of " + std::to_string(tubes.size()));
         return Step::FAILED;
     }
     tap(pendingSource);
@@ -294,8 +301,8 @@ AutoplayDriver::Step AutoplayDriver::Act() {
     for (const UIType other : {UIType::POPUP_SETTING, UIType::PANEL_THEME, UIType::POPUP_THEME_GET,
                                UIType::PANEL_TROPHY_ROOM, UIType::DEBUG_LEVEL_SET}) {
         if (ShownScreen(other) != nullptr) {
-            Fail("error", "a screen no level leads to is open (UI type " + std::to_string(static_cast<int>(other)) +
-                              ")");
+            Fail("error", "a screen no level leads to is open (UI type " +
+                              std::to_string(static_cast<int>(other)) + ")");
             return Step::FAILED;
         }
     }
@@ -331,8 +338,8 @@ int AutoplayDriver::Run() {
         }
         if (frame - lastProgressFrame > options.stallFrames) {
             Fail("stuck", "nothing moved for " + std::to_string(options.stallFrames) + " frames in " +
-                              (playingMode.empty() ? std::string("the start") : playingMode + " level " +
-                                                                                    std::to_string(playingLevel)));
+                              (playingMode.empty() ? std::string("the start")
+                                                   : playingMode + " level " + std::to_string(playingLevel)));
             return 3;
         }
     }
@@ -343,8 +350,8 @@ int AutoplayDriver::Run() {
         << " rss_100=" << rssAt100 << " rss_last=" << rss;
     if (rssAt100 > 0) {
         char growth[32];
-        std::snprintf(growth, sizeof growth, "%.2f", 100.0 * static_cast<double>(rss - rssAt100) /
-                                                        static_cast<double>(rssAt100));
+        std::snprintf(growth, sizeof growth, "%.2f",
+                      100.0 * static_cast<double>(rss - rssAt100) / static_cast<double>(rssAt100));
         out << " growth_from_100=" << growth << "%";
     }
     out << std::endl;
