@@ -22,6 +22,8 @@ std::string CommandLine::Usage() {
     return "Usage: pourlume [options]\n"
            "  --headless            run without a window, on the fixed 1/60 s clock\n"
            "  --frames N            run N frames, then exit (with --headless: as fast as possible)\n"
+           "  --autoplay N          with --headless: play N levels in a row with the hint search's\n"
+           "                        pours and the real screens, one line per level (docs/soak.md)\n"
            "  --screenshot FILE     after the last frame, save it as a PNG\n"
            "  --size WxH            window or off-screen size in pixels (default 540x960)\n"
            "  --user-dir DIR        where saves and the log are kept (default: the platform's user folder)\n"
@@ -127,6 +129,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             line.frames = frames;
+        } else if (arg == "--autoplay") {
+            int levels = 0;
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!ParseInt(text, 1, 100000000, levels)) {
+                error = "--autoplay takes a whole number of levels from 1, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            line.autoplay = levels;
         } else if (arg == "--size") {
             if (!value(text)) {
                 return std::nullopt;

@@ -27,6 +27,9 @@ struct CommandLine {
     // Shows one sample tube in each liquid theme instead of a level.
     bool sampleThemes = false;
     std::optional<int> frames;
+    // Plays this many levels in a row, headless, choosing each pour with the hint search
+    // (see app/AutoplayDriver.h).
+    std::optional<int> autoplay;
     std::optional<std::string> userDir;
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayDriver.h"
 #include "app/CommandLine.h"
 #include "app/GameWindow.h"
 #include "app/LevelShortcut.h"
@@ -142,6 +143,10 @@ int main(int argc, char** argv) {
         MsgTrace::SetSink([](const std::string& text) { std::cout << text << "\n"; });
     }
 
+    if (line->autoplay && (!line->headless || line->script || line->frames)) {
+        std::cerr << "pourlume: --autoplay runs headless only, and without --script or --frames\n";
+        return 2;
+    }
     Engine engine(GameWindow::Settings(line->headless, line->width, line->height));
     if (!engine.Ok()) {
         if (!line->headless) {
@@ -165,7 +170,14 @@ int main(int argc, char** argv) {
         GameLaunch::StartWithShortcut([choice] { LevelShortcut::Open(choice); });
     }
     int exitCode = 0;
-    if (line->script) {
+    if (line->autoplay) {
+        AutoplayDriver::Options options;
+        options.levels = *line->autoplay;
+        if (line->level && line->level->mode == Model_Sort::GameMode::CHALLENGE) {
+            options.mode = Model_Sort::GameMode::CHALLENGE;
+        }
+        exitCode = AutoplayDriver(engine, std::cout, options).Run();
+    } else if (line->script) {
         // A script file is read first: whether it scripts ads decides which ad service the first
         // frame starts. Standard input is run as it arrives (a driver may wait on the game's
         // answers), always with scripted ads.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -86,6 +87,8 @@ public:
     // writes stay pending (and visible to reads) so that the next Flush retries them.
     bool Flush();
     bool HasPendingWrites() const { return !pending_.empty(); }
+    // Transactions committed since the store opened: a watcher sees a flush land by its change.
+    std::uint64_t CommitCount() const { return commitCount_; }
 
     const std::filesystem::path& DatabasePath() const { return db_.File(); }
     // What the store found in its file's place when it opened.
@@ -134,6 +137,7 @@ private:
     Rows committed_;
     // A key mapped to nullopt is deleted by the next Flush.
     Pending pending_;
+    std::uint64_t commitCount_ = 0;
     mutable std::set<std::string, std::less<>> warnedKeys_;
 };
 
@@ -189,6 +193,7 @@ bool PrefsStoreCore<Codec>::Flush() {
         }
     }
     pending_.clear();
+    ++commitCount_;
     return true;
 }
 

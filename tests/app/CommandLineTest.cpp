@@ -6,7 +6,8 @@
 TEST(CommandLine, ReadsOptionsAndValues) {
     std::string error;
     const auto line = CommandLine::Parse(
-        {"--headless", "--frames", "600", "--size", "1080x1920", "--user-dir", "/tmp/u", "--screenshot", "a.png"},
+        {"--headless", "--frames", "600", "--size", "1080x1920", "--user-dir", "/tmp/u", "--screenshot", "a.png",
+         "--autoplay", "2000"},
         error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->headless);
@@ -16,12 +17,14 @@ TEST(CommandLine, ReadsOptionsAndValues) {
     EXPECT_EQ(line->userDir, "/tmp/u");
     EXPECT_EQ(line->screenshot, "a.png");
     EXPECT_FALSE(line->dataDir);
+    EXPECT_EQ(line->autoplay, 2000);
 }
 
 TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
     const std::vector<std::vector<std::string>> cases = {
         {"--fly"}, {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"},
         {"--size", "540"}, {"--size", "0x960"}, {"--user-dir", ""}, {"headless"},
+        {"--autoplay"}, {"--autoplay", "0"}, {"--autoplay", "5x"},
     };
     for (const auto& args : cases) {
         std::string error;

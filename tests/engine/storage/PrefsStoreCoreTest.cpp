@@ -126,4 +126,28 @@ TYPED_TEST(PrefsStoreCoreTest, ClosingWithoutAFileToWriteToLogsTheLostValues) {
         1u);
 }
 
+// A watcher of the stores (the unattended player's "committed" report) takes a change of the
+// count for values on disk: a flush with nothing to write, or one that failed, must not move it.
+TYPED_TEST(PrefsStoreCoreTest, TheCommitCountMovesOnlyWhenATransactionLands) {
+    TypeParam store(this->dir);
+    EXPECT_EQ(store.CommitCount(), 0u);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.CommitCount(), 0u);
+    store.SetInt("coins", 7);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(store.CommitCount(), 1u);
+    EXPECT_FALSE(store.HasPendingWrites());
+
+    const std::filesystem::path notAFolder = this->dir / "occupied";
+    std::ofstream(notAFolder) << "x";
+    {
+        TypeParam unwritable(notAFolder);
+        unwritable.SetInt("coins", 7);
+        EXPECT_FALSE(unwritable.Flush());
+        EXPECT_EQ(unwritable.CommitCount(), 0u);
+        EXPECT_TRUE(unwritable.HasPendingWrites());
+    }
+    this->logged.clear();
+}
+
 }  // namespace
