@@ -16,6 +16,8 @@
 #include "game/DataMgr.h"
 #include "game/StoredDateTime.h"
 #include "puzzle/BaseSortMgr.h"
+#include "puzzle/Controller_Container.h"
+#include "puzzle/Controller_Content.h"
 #include "screens/banner/Controller_MiddleBannerReminder.h"
 #include "screens/debug/Controller_LevelSet.h"
 #include "screens/guide/Controller_GuideHand.h"
@@ -28,6 +30,10 @@
 #include "screens/rate/Model_Rate.h"
 #include "screens/setting/Controller_SettingPanel.h"
 #include "screens/setting/Model_SettingPanel.h"
+#include "screens/theme/Controller_ThemeCard.h"
+#include "screens/theme/Controller_ThemeGetPanel.h"
+#include "screens/theme/Controller_ThemePanel.h"
+#include "screens/theme/Model_ThemePanel.h"
 #include "screens/trophy/Controller_TrophyGetPanel.h"
 #include "screens/trophy/Controller_TrophyRoomPanel.h"
 #include "screens/trophy/Model_TrophyGetPanel.h"
@@ -345,6 +351,67 @@ nlohmann::json TrophiesState() {
     return {{"challenge", list(data->ChallengeTrophyDict())}, {"classic", list(data->ClassicTrophyDict())}};
 }
 
+const char* LockStateName(Model_ThemeCard::LockState state) {
+    switch (state) {
+        case Model_ThemeCard::LockState::UNLOCKED:
+            return "UNLOCKED";
+        case Model_ThemeCard::LockState::TO_UNLOCK_COIN:
+            return "TO_UNLOCK_COIN";
+        case Model_ThemeCard::LockState::TO_UNLOCK_AD:
+            return "TO_UNLOCK_AD";
+        case Model_ThemeCard::LockState::LOCKED:
+            return "LOCKED";
+    }
+    return "?";
+}
+
+// Themes by type number (1 = the first); the owned list and the chosen index as stored (0-based).
+nlohmann::json ThemesState() {
+    DataMgr* data = DataMgr::Instance();
+    nlohmann::json state = {{"using", static_cast<int>(data->UsingContentTheme())},
+                            {"owned", data->ContentThemeUnlockedList()},
+                            {"chosenIndex", data->ContentThemeChosenIndex()},
+                            {"panel", nullptr},
+                            {"get", nullptr}};
+    // The themes the level's tubes are drawn in, in slot order.
+    Scene* scene = Scene::Active();
+    if (const BaseSortMgr* sort = scene != nullptr ? scene->FindComponent<BaseSortMgr>() : nullptr) {
+        nlohmann::json tubes = nlohmann::json::array();
+        for (const Ref<Controller_Container>& tube : sort->ContainerCtrlList()) {
+            const Controller_Content* content = tube ? tube->ContentCtrl() : nullptr;
+            tubes.push_back(content != nullptr ? static_cast<int>(content->GetThemeType()) : 0);
+        }
+        state["tubes"] = tubes;
+    }
+    if (const auto* panel = scene != nullptr ? scene->FindComponent<Controller_ThemePanel>(true) : nullptr) {
+        const Model_ThemePanel* model = Model_ThemePanel::Instance();
+        nlohmann::json cards = nlohmann::json::array();
+        for (std::size_t i = 0; i < model->themeCardList.size(); ++i) {
+            const Controller_ThemeCard* card = model->themeCardList[i].Get();
+            if (card == nullptr) {
+                continue;
+            }
+            const Model_ThemeCard::State& cardState = card->State();
+            cards.push_back({{"index", i},
+                             {"lock", LockStateName(cardState.lockState)},
+                             {"trying", cardState.isTrying},
+                             {"chosen", cardState.isChosen},
+                             {"button", card->ViewCtrl()->IsUnlockButtonShown()}});
+        }
+        state["panel"] = {{"shown", panel->GetGameObject()->ActiveInHierarchy()},
+                          {"page", model->showPageIndex + 1},
+                          {"pages", model->showPageNum},
+                          {"coinText", panel->ViewCtrl()->CoinText()},
+                          {"cards", cards}};
+    }
+    if (const auto* popup = scene != nullptr ? scene->FindComponent<Controller_ThemeGetPanel>(true) : nullptr) {
+        const Controller_ThemeCard* card = popup->ShownCard();
+        state["get"] = {{"shown", popup->GetGameObject()->ActiveInHierarchy()},
+                        {"theme", card != nullptr ? static_cast<int>(card->Theme()) : 0}};
+    }
+    return state;
+}
+
 bool WholeNumber(const std::string& text, long long low, long long high, long long& out) {
     double value = 0;
     if (!ScriptRunner::ParseNumber(text, value) || value != std::floor(value) ||
@@ -421,5 +488,6 @@ void ScriptScreenCommands::Install(ScriptRunner& runner) {
     runner.AddStateSection("trophyRoom", TrophyRoomState);
     runner.AddStateSection("trophyGet", TrophyGetState);
     runner.AddStateSection("trophies", TrophiesState);
+    runner.AddStateSection("themes", ThemesState);
     runner.AddCommand("record", RecordCommand);
 }
