@@ -11,6 +11,8 @@
 #include "collections/trophy/Controller_TrophyCard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/loop/Engine.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "framework/CustomDateTime.h"
 #include "game/DataMgr.h"
@@ -412,6 +414,32 @@ nlohmann::json ThemesState() {
     return state;
 }
 
+// A tap on theme card INDEX of the panel, or with "buy" on its unlock button, through the same
+// raycast as a player's tap (cards share one name, so a scene path cannot tell them apart).
+bool ThemeCardCommand(const std::vector<std::string>& args, std::string& error) {
+    double index = 0;
+    if (args.empty() || args.size() > 2 || !ScriptRunner::ParseNumber(args[0], index) || index < 0 ||
+        index != std::floor(index) || (args.size() == 2 && args[1] != "buy")) {
+        error = "themecard takes a card index (0, 1, ...) and optionally buy";
+        return false;
+    }
+    const auto& cards = Model_ThemePanel::Instance()->themeCardList;
+    const Controller_ThemeCard* card =
+        index < static_cast<double>(cards.size()) ? cards[static_cast<std::size_t>(index)].Get() : nullptr;
+    if (card == nullptr) {
+        error = "there is no theme card " + args[0];
+        return false;
+    }
+    GameObject* target = args.size() == 2 ? card->ViewCtrl()->GetUnlockButtonTransform() : card->GetGameObject();
+    if (target == nullptr) {
+        error = "theme card " + args[0] + " has no unlock button";
+        return false;
+    }
+    Engine* engine = Engine::Instance();
+    engine->Events().Click(EventSystem::ScreenCenterOf(*target, engine->Width(), engine->Height()));
+    return true;
+}
+
 bool WholeNumber(const std::string& text, long long low, long long high, long long& out) {
     double value = 0;
     if (!ScriptRunner::ParseNumber(text, value) || value != std::floor(value) ||
@@ -489,5 +517,6 @@ void ScriptScreenCommands::Install(ScriptRunner& runner) {
     runner.AddStateSection("trophyGet", TrophyGetState);
     runner.AddStateSection("trophies", TrophiesState);
     runner.AddStateSection("themes", ThemesState);
+    runner.AddCommand("themecard", ThemeCardCommand);
     runner.AddCommand("record", RecordCommand);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/tween/TweenMgr.h"
 #include "engine/ui/ScrollRect.h"
 
