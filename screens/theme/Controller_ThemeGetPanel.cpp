@@ -45,6 +45,9 @@ void Controller_ThemeGetPanel::OnEnable() {
                    viewCtrl->GetShowLocalPosition(), state, layer, Model_UI::Order(Order::RESULT_POPUP_ELEMENT_1),
                    layer, Model_UI::Order(Order::RESULT_POPUP_ELEMENT_2), layer,
                    Model_UI::Order(Order::RESULT_POPUP_ELEMENT_2_EFFECT_0));
+        // Cards hang from the top left of the panel's page content; here the card sits where
+        // IMG_Show does, whose place is given from the panel's middle.
+        card->GetGameObject()->Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         shownCard = card;
     }
     viewCtrl->PlayShowAnim(true);

@@ -166,6 +166,8 @@ Controller_ThemeCard* Controller_ThemePanel::CreatThemeCard(int index) {
     }
     Model_ThemePanel* model = Model_ThemePanel::Instance();
     const std::string& layer = Model_UI::SORTING_LAYER_NAME;
+    // Places are given from the content's top left (a pooled card may come from the popup).
+    card->GetGameObject()->Transform().SetAnchors({0, 1}, {0, 1});
     card->Init(model->showType, static_cast<ThemeType>(index + 1), GetThemeCardLocalPosition(index),
                CheckThemeCardState(model->showType, index), layer, CARD_SORTING_ORDER, layer, CONTENT_SORTING_ORDER,
                layer, EFFECT_SORTING_ORDER);

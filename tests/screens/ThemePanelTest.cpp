@@ -141,8 +141,8 @@ TEST_F(ThemePanelTest, EachStateShowsItsTipPriceAndButton) {
     const Look looks[] = {
         {4, LockState::UNLOCKED, false, true, false, false, "Owned"},
         {1, LockState::TO_UNLOCK_COIN, true, false, true, true, ""},
-        {3, LockState::LOCKED, false, true, false, false, "Reach level 40\nin Challenge"},
-        {6, LockState::LOCKED, false, true, false, false, "Reach level 60\nin Classic"},
+        {3, LockState::LOCKED, false, true, false, false, "Challenge\nlevel 40"},
+        {6, LockState::LOCKED, false, true, false, false, "Classic\nlevel 60"},
     };
     for (const Look& look : looks) {
         SCOPED_TRACE(look.index);
