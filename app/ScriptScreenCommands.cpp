@@ -11,11 +11,15 @@
 #include "collections/trophy/Controller_TrophyCard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/loop/Engine.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "framework/CustomDateTime.h"
 #include "game/DataMgr.h"
 #include "game/StoredDateTime.h"
 #include "puzzle/BaseSortMgr.h"
+#include "puzzle/Controller_Container.h"
+#include "puzzle/Controller_Content.h"
 #include "screens/banner/Controller_MiddleBannerReminder.h"
 #include "screens/debug/Controller_LevelSet.h"
 #include "screens/guide/Controller_GuideHand.h"
@@ -28,6 +32,10 @@
 #include "screens/rate/Model_Rate.h"
 #include "screens/setting/Controller_SettingPanel.h"
 #include "screens/setting/Model_SettingPanel.h"
+#include "screens/theme/Controller_ThemeCard.h"
+#include "screens/theme/Controller_ThemeGetPanel.h"
+#include "screens/theme/Controller_ThemePanel.h"
+#include "screens/theme/Model_ThemePanel.h"
 #include "screens/trophy/Controller_TrophyGetPanel.h"
 #include "screens/trophy/Controller_TrophyRoomPanel.h"
 #include "screens/trophy/Model_TrophyGetPanel.h"
@@ -345,6 +353,93 @@ nlohmann::json TrophiesState() {
     return {{"challenge", list(data->ChallengeTrophyDict())}, {"classic", list(data->ClassicTrophyDict())}};
 }
 
+const char* LockStateName(Model_ThemeCard::LockState state) {
+    switch (state) {
+        case Model_ThemeCard::LockState::UNLOCKED:
+            return "UNLOCKED";
+        case Model_ThemeCard::LockState::TO_UNLOCK_COIN:
+            return "TO_UNLOCK_COIN";
+        case Model_ThemeCard::LockState::TO_UNLOCK_AD:
+            return "TO_UNLOCK_AD";
+        case Model_ThemeCard::LockState::LOCKED:
+            return "LOCKED";
+    }
+    return "?";
+}
+
+// Themes by type number (1 = the first); the owned list and the chosen index as stored (0-based).
+nlohmann::json ThemesState() {
+    DataMgr* data = DataMgr::Instance();
+    nlohmann::json state = {{"using", static_cast<int>(data->UsingContentTheme())},
+                            {"owned", data->ContentThemeUnlockedList()},
+                            {"chosenIndex", data->ContentThemeChosenIndex()},
+                            {"panel", nullptr},
+                            {"get", nullptr}};
+    // The themes the level's tubes are drawn in, in slot order.
+    Scene* scene = Scene::Active();
+    if (const BaseSortMgr* sort = scene != nullptr ? scene->FindComponent<BaseSortMgr>() : nullptr) {
+        nlohmann::json tubes = nlohmann::json::array();
+        for (const Ref<Controller_Container>& tube : sort->ContainerCtrlList()) {
+            const Controller_Content* content = tube ? tube->ContentCtrl() : nullptr;
+            tubes.push_back(content != nullptr ? static_cast<int>(content->GetThemeType()) : 0);
+        }
+        state["tubes"] = tubes;
+    }
+    if (const auto* panel = scene != nullptr ? scene->FindComponent<Controller_ThemePanel>(true) : nullptr) {
+        const Model_ThemePanel* model = Model_ThemePanel::Instance();
+        nlohmann::json cards = nlohmann::json::array();
+        for (std::size_t i = 0; i < model->themeCardList.size(); ++i) {
+            const Controller_ThemeCard* card = model->themeCardList[i].Get();
+            if (card == nullptr) {
+                continue;
+            }
+            const Model_ThemeCard::State& cardState = card->State();
+            cards.push_back({{"index", i},
+                             {"lock", LockStateName(cardState.lockState)},
+                             {"trying", cardState.isTrying},
+                             {"chosen", cardState.isChosen},
+                             {"button", card->ViewCtrl()->IsUnlockButtonShown()}});
+        }
+        state["panel"] = {{"shown", panel->GetGameObject()->ActiveInHierarchy()},
+                          {"page", model->showPageIndex + 1},
+                          {"pages", model->showPageNum},
+                          {"coinText", panel->ViewCtrl()->CoinText()},
+                          {"cards", cards}};
+    }
+    if (const auto* popup = scene != nullptr ? scene->FindComponent<Controller_ThemeGetPanel>(true) : nullptr) {
+        const Controller_ThemeCard* card = popup->ShownCard();
+        state["get"] = {{"shown", popup->GetGameObject()->ActiveInHierarchy()},
+                        {"theme", card != nullptr ? static_cast<int>(card->Theme()) : 0}};
+    }
+    return state;
+}
+
+// A tap on theme card INDEX of the panel, or with "buy" on its unlock button, through the same
+// raycast as a player's tap (cards share one name, so a scene path cannot tell them apart).
+bool ThemeCardCommand(const std::vector<std::string>& args, std::string& error) {
+    double index = 0;
+    if (args.empty() || args.size() > 2 || !ScriptRunner::ParseNumber(args[0], index) || index < 0 ||
+        index != std::floor(index) || (args.size() == 2 && args[1] != "buy")) {
+        error = "themecard takes a card index (0, 1, ...) and optionally buy";
+        return false;
+    }
+    const auto& cards = Model_ThemePanel::Instance()->themeCardList;
+    const Controller_ThemeCard* card =
+        index < static_cast<double>(cards.size()) ? cards[static_cast<std::size_t>(index)].Get() : nullptr;
+    if (card == nullptr) {
+        error = "there is no theme card " + args[0];
+        return false;
+    }
+    GameObject* target = args.size() == 2 ? card->ViewCtrl()->GetUnlockButtonTransform() : card->GetGameObject();
+    if (target == nullptr) {
+        error = "theme card " + args[0] + " has no unlock button";
+        return false;
+    }
+    Engine* engine = Engine::Instance();
+    engine->Events().Click(EventSystem::ScreenCenterOf(*target, engine->Width(), engine->Height()));
+    return true;
+}
+
 bool WholeNumber(const std::string& text, long long low, long long high, long long& out) {
     double value = 0;
     if (!ScriptRunner::ParseNumber(text, value) || value != std::floor(value) ||
@@ -421,5 +516,7 @@ void ScriptScreenCommands::Install(ScriptRunner& runner) {
     runner.AddStateSection("trophyRoom", TrophyRoomState);
     runner.AddStateSection("trophyGet", TrophyGetState);
     runner.AddStateSection("trophies", TrophiesState);
+    runner.AddStateSection("themes", ThemesState);
+    runner.AddCommand("themecard", ThemeCardCommand);
     runner.AddCommand("record", RecordCommand);
 }

@@ -110,18 +110,9 @@ void LiquidImage::DrawBands(SDL_Renderer* renderer, const Matrix2D& toPixels, Co
     }
     pieces.clear();
     LiquidGeometry::BuildBands(outline, min, size, surface, pieces);
-    for (const LiquidGeometry::Piece& piece : pieces) {
-        const std::size_t slot = static_cast<std::size_t>(piece.slot);
-        const Color slotColor = slot < slotColors.size() ? slotColors[slot] : Color::Clear();
-        if (slotColor.a * tint.a <= 0) {
-            continue;
-        }
+    const auto append = [&](const LiquidGeometry::Piece& piece, Color slotColor, float thickness) {
         pixels.clear();
         colors.clear();
-        const float thickness =
-            piece.slot == 0 ? bottomDepth
-                            : LiquidGeometry::DepthBelowLine(min, size, surface, piece.slot, piece.points.front()) -
-                                  LiquidGeometry::DepthBelowLine(min, size, surface, piece.slot - 1, piece.points.front());
         for (const Vector2 p : piece.points) {
             pixels.push_back(toPixels.Apply(p));
             if (shade > 0 && thickness > 0) {
@@ -134,6 +125,36 @@ void LiquidImage::DrawBands(SDL_Renderer* renderer, const Matrix2D& toPixels, Co
         }
         EdgeFeather::AppendConvex(pixels, piece.rims, colors, Feather::DEFAULT_RIM_PIXELS, nullptr, vertices,
                                   indices);
+    };
+    for (const LiquidGeometry::Piece& piece : pieces) {
+        const std::size_t slot = static_cast<std::size_t>(piece.slot);
+        const Color slotColor = slot < slotColors.size() ? slotColors[slot] : Color::Clear();
+        if (slotColor.a * tint.a <= 0) {
+            continue;
+        }
+        const float thickness =
+            piece.slot == 0 ? bottomDepth
+                            : LiquidGeometry::DepthBelowLine(min, size, surface, piece.slot, piece.points.front()) -
+                                  LiquidGeometry::DepthBelowLine(min, size, surface, piece.slot - 1, piece.points.front());
+        // The shade lightens towards white above the band's middle and darkens towards black
+        // below it; corners alone would blend the two across the middle into a greyed, muddy
+        // colour (orange turned brown). Cut at the middle, each half blends exactly and the
+        // middle shows the band's own colour. A rippling band is drawn whole.
+        if (shade > 0 && thickness > 0 && surface.waveAmplitude == 0 && !piece.points.empty()) {
+            // Below the still line the depth is affine in the point: depth(p) = g . p + h.
+            const Vector2 p0 = piece.points.front();
+            const float d0 = LiquidGeometry::DepthBelowLine(min, size, surface, piece.slot, p0);
+            const Vector2 g{LiquidGeometry::DepthBelowLine(min, size, surface, piece.slot, p0 + Vector2(1, 0)) - d0,
+                            LiquidGeometry::DepthBelowLine(min, size, surface, piece.slot, p0 + Vector2(0, 1)) - d0};
+            const float h = d0 - (g.x * p0.x + g.y * p0.y);
+            const float middle = 0.5f * thickness;
+            // Upper half: depth <= middle; lower half: depth >= middle.
+            append(LiquidGeometry::Clip(piece, g, middle - h, LiquidGeometry::Rim::NONE), slotColor, thickness);
+            append(LiquidGeometry::Clip(piece, {-g.x, -g.y}, h - middle, LiquidGeometry::Rim::NONE), slotColor,
+                   thickness);
+        } else {
+            append(piece, slotColor, thickness);
+        }
     }
     EdgeFeather::Flush(renderer, nullptr, vertices, indices);
 }

@@ -19,6 +19,8 @@
 #include "screens/setting/Controller_SettingPanel.h"
 #include "screens/setting/UICtrl_SettingPanel.h"
 #include "screens/splash/Controller_SplashPanel.h"
+#include "screens/theme/Controller_ThemeGetPanel.h"
+#include "screens/theme/Controller_ThemePanel.h"
 #include "screens/trophy/Controller_TrophyGetPanel.h"
 #include "screens/trophy/Controller_TrophyRoomPanel.h"
 #include "screens/widgets/CoinClaimAnim.h"
@@ -40,6 +42,8 @@ void ScreenCatalog::Register() {
     UIMgr::RegisterScreen<UICtrl_MainPanelNew, Controller_MainPanelNew>(UIType::PANEL_MAIN);
     UIMgr::RegisterScreen<UICtrl_TrophyRoomPanel, Controller_TrophyRoomPanel>(UIType::PANEL_TROPHY_ROOM);
     UIMgr::RegisterScreen<UICtrl_TrophyGetPanel, Controller_TrophyGetPanel>(UIType::POPUP_TROPHY_GET);
+    UIMgr::RegisterScreen<UICtrl_ThemePanel, Controller_ThemePanel>(UIType::PANEL_THEME);
+    UIMgr::RegisterScreen<UICtrl_ThemeGetPanel, Controller_ThemeGetPanel>(UIType::POPUP_THEME_GET);
     // The trophy room shares its count through the game's share sheet.
     Controller_TrophyRoomPanel::ShareGameHook() = [](const std::string& text) { ShareMgr::ShareGame(text); };
 

@@ -74,9 +74,9 @@ void Controller_TrophyRoomPanel::RemoveMsgEvent() {
 void Controller_TrophyRoomPanel::SetPagePara() {
     DataMgr* data = DataMgr::Instance();
     const int total = static_cast<int>(data->ChallengeTrophyDict().size() + data->ClassicTrophyDict().size());
-    const int perPage = Model_TrophyRoomPanel::TROPHY_CARD_ARRANGE.numPerPage;
     // The room is opened only once a trophy is owned; without one it still shows one empty page.
-    Model_TrophyRoomPanel::Instance()->ShowPageNum = std::max(1, (total + perPage - 1) / perPage);
+    Model_TrophyRoomPanel::Instance()->ShowPageNum =
+        CardPageLayout::GetPageNum(total, Model_TrophyRoomPanel::TROPHY_CARD_ARRANGE);
     viewCtrl->SetContentWidth(viewCtrl->ScrollViewWidth() *
                               static_cast<float>(Model_TrophyRoomPanel::Instance()->ShowPageNum));
 }
@@ -107,12 +107,11 @@ void Controller_TrophyRoomPanel::RefreshPageButtonState() {
 }
 
 float Controller_TrophyRoomPanel::GetSpecifiedPageHorizontalPos(int pageIndex) const {
-    return static_cast<float>(pageIndex) * GetPageHorizontalNormalizedDis();
+    return CardPageLayout::GetPageHorizontalPos(pageIndex, Model_TrophyRoomPanel::Instance()->ShowPageNum);
 }
 
 float Controller_TrophyRoomPanel::GetPageHorizontalNormalizedDis() const {
-    const int pages = Model_TrophyRoomPanel::Instance()->ShowPageNum;
-    return pages > 1 ? 1.0f / static_cast<float>(pages - 1) : 0.0f;
+    return CardPageLayout::GetPageHorizontalNormalizedDis(Model_TrophyRoomPanel::Instance()->ShowPageNum);
 }
 
 void Controller_TrophyRoomPanel::SwitchToNextPage() {
@@ -133,12 +132,8 @@ void Controller_TrophyRoomPanel::HandleOnDragEnd() {
     if (model->ShowPageNum <= 1) {
         return;
     }
-    const float moved = std::clamp(viewCtrl->HorizontalNormalizedPosition(), 0.0f, 1.0f) - dragStartPosition;
-    int target = model->ShowPageIndex;
-    if (std::fabs(moved) > Model_TrophyRoomPanel::DRAG_MOVE_STEP_LEN * GetPageHorizontalNormalizedDis()) {
-        target += moved > 0 ? 1 : -1;
-    }
-    SwitchToSpecifiedPage(std::clamp(target, 0, model->ShowPageNum - 1));
+    SwitchToSpecifiedPage(CardPageLayout::GetDragTargetPage(dragStartPosition, viewCtrl->HorizontalNormalizedPosition(),
+                                                            model->ShowPageIndex, model->ShowPageNum));
 }
 
 // ---- Cards
@@ -181,20 +176,8 @@ GameObject* Controller_TrophyRoomPanel::CreatTrophyCard(int index, const Model_T
 }
 
 Vector3 Controller_TrophyRoomPanel::GetCardLocalPosition(int index) const {
-    const auto& arrange = Model_TrophyRoomPanel::TROPHY_CARD_ARRANGE;
-    const float width = viewCtrl->ScrollViewWidth();
-    const float columnPitch = Model_TrophyCard::RECT_SIZE.x + arrange.horizontalDis;
-    const float rowPitch = Model_TrophyCard::RECT_SIZE.y + arrange.verticalDis;
-    const int page = index / arrange.numPerPage;
-    const int slot = index % arrange.numPerPage;
-    const int column = slot % arrange.numPerCol;
-    const int row = slot / arrange.numPerCol;
-    // Columns centred on the page: the middle one of three sits on the page's centre.
-    const float x = width * static_cast<float>(page) +
-                    (width - static_cast<float>(arrange.numPerCol - 1) * columnPitch) * 0.5f +
-                    columnPitch * static_cast<float>(column);
-    const float y = -0.5f * rowPitch - rowPitch * static_cast<float>(row);
-    return {x, y, 0};
+    return CardPageLayout::GetCardLocalPosition(index, viewCtrl->ScrollViewWidth(), Model_TrophyCard::RECT_SIZE,
+                                                Model_TrophyRoomPanel::TROPHY_CARD_ARRANGE);
 }
 
 void Controller_TrophyRoomPanel::RecycleTrophyCards() {

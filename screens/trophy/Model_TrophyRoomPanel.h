@@ -7,18 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "framework/Singleton.h"
+#include "screens/widgets/CardPageLayout.h"
 
 class Model_TrophyRoomPanel : public Singleton<Model_TrophyRoomPanel> {
 public:
-    struct CardArrange {
-        int numPerPage;
-        int numPerCol;  // cards in a row
-        float horizontalDis;
-        float verticalDis;
-    };
+    using CardArrange = CardPageLayout::CardArrange;
 
-    static constexpr float DRAG_MOVE_STEP_LEN = 0.1f;
-    static constexpr CardArrange TROPHY_CARD_ARRANGE{9, 3, 30, 60};
+    static constexpr float DRAG_MOVE_STEP_LEN = CardPageLayout::DRAG_MOVE_STEP_LEN;
+    static constexpr CardArrange TROPHY_CARD_ARRANGE = CardPageLayout::CARD_ARRANGE;
 
     int ShowPageNum = 1;
     int ShowPageIndex = 0;

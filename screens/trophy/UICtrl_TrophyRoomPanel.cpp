@@ -2,11 +2,11 @@
 #include "screens/trophy/UICtrl_TrophyRoomPanel.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/TweenMgr.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
+#include "screens/widgets/CardPageLayout.h"
 #include "screens/trophy/UICtrl_TrophyRoomPanelScroll.h"
 
 namespace {
@@ -82,20 +82,7 @@ void UICtrl_TrophyRoomPanel::SetHorizontalNormalizedPosition(float position) {
 
 void UICtrl_TrophyRoomPanel::PlayPageChangeAnim(float targetPosition) {
     StopPageChangeAnim();
-    Ref<ScrollRect> scroll = trophyScroll;
-    if (!scroll) {
-        return;
-    }
-    // Driven as a plain value: the scroll view clamps its position, and the overshoot of the
-    // ease must not read back a clamped start.
-    pageChangeAnim = TweenMgr::Float(HorizontalNormalizedPosition(), targetPosition, PAGE_CHANGE_TIME,
-                                     [scroll](float position) {
-                                         if (ScrollRect* live = scroll.Get()) {
-                                             live->SetHorizontalNormalizedPosition(position);
-                                         }
-                                     })
-                         .SetEase(Ease::OutBack)
-                         .SetTarget(Ref<Object>(this));
+    pageChangeAnim = CardPageLayout::PlayPageChangeAnim(trophyScroll, targetPosition, Ref<Object>(this));
 }
 
 void UICtrl_TrophyRoomPanel::StopPageChangeAnim() {

@@ -6,13 +6,14 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/TweenHandle.h"
 #include "framework/Base_View_UI.h"
+#include "screens/widgets/CardPageLayout.h"
 
 class Button;
 class ScrollRect;
 
 class UICtrl_TrophyRoomPanel : public Base_View_UI {
 public:
-    static constexpr float PAGE_CHANGE_TIME = 0.5f;
+    static constexpr float PAGE_CHANGE_TIME = CardPageLayout::PAGE_CHANGE_TIME;
 
     void RegistButtonClickAction() override;
 

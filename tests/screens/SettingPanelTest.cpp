@@ -121,6 +121,9 @@ TEST_F(SettingPanelTest, ThemesOpenExceptOnALevelThatShowsOnlyTheTopLayers) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(refused, 0);
     EXPECT_FALSE(Shown(UIType::POPUP_SETTING)) << "the theme panel takes the settings' place";
+    ASSERT_TRUE(Shown(UIType::PANEL_THEME));
+    Tap("PanelTheme/BUT_Back");
+    EXPECT_FALSE(Shown(UIType::PANEL_THEME));
 
     DataMgr::Instance()->SetIsContainerOnlyShowPeek(true);
     Open();
