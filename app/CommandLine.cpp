@@ -23,7 +23,8 @@ std::string CommandLine::Usage() {
            "  --headless            run without a window, on the fixed 1/60 s clock\n"
            "  --frames N            run N frames, then exit (with --headless: as fast as possible)\n"
            "  --screenshot FILE     after the last frame, save it as a PNG\n"
-           "  --size WxH            window or off-screen size in pixels (default 540x960)\n"
+           "  --size WxH            window or off-screen size in pixels (default 540x960; a window\n"
+           "                        otherwise opens at the size and place it had last time)\n"
            "  --user-dir DIR        where saves and the log are kept (default: the platform's user folder)\n"
            "  --data-dir DIR        where the shipped data is found\n"
            "  --script FILE         run the commands of FILE (- for standard input); see docs/scripting.md\n"
@@ -137,6 +138,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--size takes WIDTHxHEIGHT in pixels (16 to 8192), not \"" + text + "\"";
                 return std::nullopt;
             }
+            line.sizeGiven = true;
         } else if (arg == "--user-dir" || arg == "--data-dir" || arg == "--screenshot") {
             if (!value(text)) {
                 return std::nullopt;
