@@ -88,7 +88,8 @@ void ScriptDeviceCommands::Install(ScriptRunner& runner) {
         return true;
     });
     runner.AddCommand("pad", [](const std::vector<std::string>& args, std::string& error) {
-        const std::optional<SDL_GameControllerButton> button = args.size() == 1 ? PadButtonOf(args[0]) : std::nullopt;
+        const std::optional<SDL_GameControllerButton> button =
+            args.size() == 1 ? PadButtonOf(args[0]) : std::nullopt;
         if (!button) {
             error = "pad takes one button name (a, b, dpup, dpdown, dpleft, dpright, leftshoulder, ...)";
             return false;

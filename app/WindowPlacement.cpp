@@ -19,7 +19,8 @@ WindowPlacement::Placement WindowPlacement::Load(int defaultWidth, int defaultHe
     return FromRecord(PlainPrefsMgr::LoadData<Record>(RECORD_NAME), defaultWidth, defaultHeight, displays);
 }
 
-WindowPlacement::Placement WindowPlacement::FromRecord(const Record& record, int defaultWidth, int defaultHeight,
+WindowPlacement::Placement WindowPlacement::FromRecord(const Record& record, int defaultWidth,
+                                                       int defaultHeight,
                                                        const std::vector<SDL_Rect>& displays) {
     const Placement fallback{defaultWidth, defaultHeight, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
     if (!record.saved) {
@@ -28,9 +29,9 @@ WindowPlacement::Placement WindowPlacement::FromRecord(const Record& record, int
     const auto sizeOk = [](int value) { return value >= MIN_SIZE && value <= MAX_SIZE; };
     const auto placeOk = [](int value) { return value >= -MAX_COORDINATE && value <= MAX_COORDINATE; };
     if (!sizeOk(record.width) || !sizeOk(record.height) || !placeOk(record.x) || !placeOk(record.y)) {
-        Log::Warning("The stored window " + std::to_string(record.width) + "x" + std::to_string(record.height) +
-                     " at " + std::to_string(record.x) + "," + std::to_string(record.y) +
-                     " cannot be a window; it opens at the default size");
+        Log::Warning("The stored window " + std::to_string(record.width) + "x" +
+                     std::to_string(record.height) + " at " + std::to_string(record.x) + "," +
+                     std::to_string(record.y) + " cannot be a window; it opens at the default size");
         return fallback;
     }
     Placement placement{record.width, record.height, record.x, record.y};
@@ -66,7 +67,9 @@ void WindowPlacement::Save(SDL_Window* window) {
     SaveRecord(record);
 }
 
-void WindowPlacement::SaveRecord(const Record& record) { PlainPrefsMgr::SaveData(record, RECORD_NAME); }
+void WindowPlacement::SaveRecord(const Record& record) {
+    PlainPrefsMgr::SaveData(record, RECORD_NAME);
+}
 
 std::vector<SDL_Rect> WindowPlacement::DisplayBounds() {
     std::vector<SDL_Rect> bounds;

@@ -24,7 +24,8 @@ public:
 
         static constexpr auto Fields() {
             return std::make_tuple(Field("saved", &Record::saved), Field("width", &Record::width),
-                                   Field("height", &Record::height), Field("x", &Record::x), Field("y", &Record::y));
+                                   Field("height", &Record::height), Field("x", &Record::x),
+                                   Field("y", &Record::y));
         }
     };
     static constexpr const char* RECORD_NAME = "GameWindow";

@@ -46,11 +46,16 @@ int SortingOrderOf(const GameObject& screen) {
 
 std::optional<Direction> DirectionOf(Action action) {
     switch (action) {
-        case Action::MOVE_LEFT: return Direction::LEFT;
-        case Action::MOVE_RIGHT: return Direction::RIGHT;
-        case Action::MOVE_UP: return Direction::UP;
-        case Action::MOVE_DOWN: return Direction::DOWN;
-        default: return std::nullopt;
+        case Action::MOVE_LEFT:
+            return Direction::LEFT;
+        case Action::MOVE_RIGHT:
+            return Direction::RIGHT;
+        case Action::MOVE_UP:
+            return Direction::UP;
+        case Action::MOVE_DOWN:
+            return Direction::DOWN;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -146,8 +151,8 @@ void DeviceInputMgr::HandleDevicePress(const DevicePress& press) {
     }
 }
 
-void DeviceInputMgr::HandleOnTubeScreen(Model_DeviceInput::Command command, BaseSortMgr& level, GameObject& screen,
-                                        Model_UI::UIType type) {
+void DeviceInputMgr::HandleOnTubeScreen(Model_DeviceInput::Command command, BaseSortMgr& level,
+                                        GameObject& screen, Model_UI::UIType type) {
     if (focusLevel.Get() != &level) {
         focusLevel = &level;
         focusSlot = -1;
@@ -171,20 +176,30 @@ void DeviceInputMgr::HandleOnTubeScreen(Model_DeviceInput::Command command, Base
                 TapTube(level, focusSlot);
             }
             return;
-        case Action::UNDO: PressButton(screen.FindChild(Model_DeviceInput::PLAY_UNDO_PATH)); return;
-        case Action::HINT: PressButton(screen.FindChild(Model_DeviceInput::PLAY_HINT_PATH)); return;
-        case Action::RESTART: PressButton(screen.FindChild(Model_DeviceInput::PLAY_RESTART_PATH)); return;
-        case Action::EXTRA_TUBE: PressButton(screen.FindChild(Model_DeviceInput::PLAY_EXTRA_TUBE_PATH)); return;
+        case Action::UNDO:
+            PressButton(screen.FindChild(Model_DeviceInput::PLAY_UNDO_PATH));
+            return;
+        case Action::HINT:
+            PressButton(screen.FindChild(Model_DeviceInput::PLAY_HINT_PATH));
+            return;
+        case Action::RESTART:
+            PressButton(screen.FindChild(Model_DeviceInput::PLAY_RESTART_PATH));
+            return;
+        case Action::EXTRA_TUBE:
+            PressButton(screen.FindChild(Model_DeviceInput::PLAY_EXTRA_TUBE_PATH));
+            return;
         case Action::BACK:
             if (const auto* buttons = ButtonsOf(type)) {
                 PressPath(screen, buttons->back);
             }
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
-void DeviceInputMgr::HandleOnOtherScreen(Model_DeviceInput::Action action, GameObject& screen, Model_UI::UIType type) {
+void DeviceInputMgr::HandleOnOtherScreen(Model_DeviceInput::Action action, GameObject& screen,
+                                         Model_UI::UIType type) {
     const Model_DeviceInput::ScreenButtons* buttons = ButtonsOf(type);
     switch (action) {
         case Action::CONFIRM:
@@ -213,7 +228,8 @@ void DeviceInputMgr::HandleOnOtherScreen(Model_DeviceInput::Action action, GameO
                 PressPath(screen, buttons->next);
             }
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -234,7 +250,9 @@ void DeviceInputMgr::MoveFocus(BaseSortMgr& level, FocusNavigator::Direction dir
     RefreshRing();
 }
 
-void DeviceInputMgr::Update() { RefreshRing(); }
+void DeviceInputMgr::Update() {
+    RefreshRing();
+}
 
 void DeviceInputMgr::RefreshRing() {
     BaseSortMgr* level = focusLevel.Get();
@@ -252,10 +270,11 @@ void DeviceInputMgr::RefreshRing() {
         ring = FocusRing::Create(parent);
     }
     const auto& list = level->ContainerCtrlList();
-    Controller_Container* tube =
-        focusSlot >= 0 && focusSlot < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(focusSlot)].Get()
-                                                                     : nullptr;
-    GameObject* body = tube != nullptr ? tube->GetGameObject()->FindChild(Model_DeviceInput::TUBE_BODY_PATH) : nullptr;
+    Controller_Container* tube = focusSlot >= 0 && focusSlot < static_cast<int>(list.size())
+                                     ? list[static_cast<std::size_t>(focusSlot)].Get()
+                                     : nullptr;
+    GameObject* body =
+        tube != nullptr ? tube->GetGameObject()->FindChild(Model_DeviceInput::TUBE_BODY_PATH) : nullptr;
     Engine* engine = Engine::Instance();
     ring->SetTarget(body);
     ring->SetShown(engine != nullptr && engine->Events().LastDevice() != InputDevice::POINTER);

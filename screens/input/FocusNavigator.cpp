@@ -50,8 +50,8 @@ int FocusNavigator::Move(const std::vector<Vector2>& places, int from, Direction
         return reading[static_cast<std::size_t>((at + 1) % count)];
     }
     int row = 0;
-    while (std::find(rows[static_cast<std::size_t>(row)].begin(), rows[static_cast<std::size_t>(row)].end(), from) ==
-           rows[static_cast<std::size_t>(row)].end()) {
+    while (std::find(rows[static_cast<std::size_t>(row)].begin(), rows[static_cast<std::size_t>(row)].end(),
+                     from) == rows[static_cast<std::size_t>(row)].end()) {
         ++row;
     }
     const int rowCount = static_cast<int>(rows.size());

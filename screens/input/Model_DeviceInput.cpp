@@ -23,35 +23,55 @@ int DigitSlot(SDL_Keycode key) {
 
 Action KeyAction(SDL_Keycode key) {
     switch (key) {
-        case SDLK_LEFT: return Action::MOVE_LEFT;
-        case SDLK_RIGHT: return Action::MOVE_RIGHT;
-        case SDLK_UP: return Action::MOVE_UP;
-        case SDLK_DOWN: return Action::MOVE_DOWN;
+        case SDLK_LEFT:
+            return Action::MOVE_LEFT;
+        case SDLK_RIGHT:
+            return Action::MOVE_RIGHT;
+        case SDLK_UP:
+            return Action::MOVE_UP;
+        case SDLK_DOWN:
+            return Action::MOVE_DOWN;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-        case SDLK_SPACE: return Action::CONFIRM;
+        case SDLK_SPACE:
+            return Action::CONFIRM;
         case SDLK_z:
-        case SDLK_BACKSPACE: return Action::UNDO;
-        case SDLK_h: return Action::HINT;
-        case SDLK_r: return Action::RESTART;
-        case SDLK_t: return Action::EXTRA_TUBE;
+        case SDLK_BACKSPACE:
+            return Action::UNDO;
+        case SDLK_h:
+            return Action::HINT;
+        case SDLK_r:
+            return Action::RESTART;
+        case SDLK_t:
+            return Action::EXTRA_TUBE;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Action::BACK;
-        default: return Action::NONE;
+        case SDLK_AC_BACK:
+            return Action::BACK;
+        default:
+            return Action::NONE;
     }
 }
 
 Action PadAction(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Action::MOVE_LEFT;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Action::MOVE_RIGHT;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Action::MOVE_UP;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Action::MOVE_DOWN;
-        case SDL_CONTROLLER_BUTTON_A: return Action::CONFIRM;
-        case SDL_CONTROLLER_BUTTON_B: return Action::BACK;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Action::UNDO;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Action::HINT;
-        default: return Action::NONE;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Action::MOVE_LEFT;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Action::MOVE_RIGHT;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Action::MOVE_UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Action::MOVE_DOWN;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Action::CONFIRM;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Action::BACK;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return Action::UNDO;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return Action::HINT;
+        default:
+            return Action::NONE;
     }
 }
 
@@ -91,7 +111,8 @@ const std::map<Model_UI::UIType, Model_DeviceInput::ScreenButtons>& Model_Device
         {UIType::POPUP_RATE, {"IMG_Panel/BUT_Rate", "IMG_Panel/BUT_Later", "", ""}},
         {UIType::POPUP_RATE_FINISHED, {"IMG_Panel/BUT_Exit", "IMG_Panel/BUT_Exit", "", ""}},
         {UIType::PANEL_TROPHY_ROOM,
-         {"", "BUT_Back", "SCROLL_Trophys/PageButtons/BUT_PreviousPage", "SCROLL_Trophys/PageButtons/BUT_NextPage"}},
+         {"", "BUT_Back", "SCROLL_Trophys/PageButtons/BUT_PreviousPage",
+          "SCROLL_Trophys/PageButtons/BUT_NextPage"}},
         {UIType::DEBUG_LEVEL_SET, {"", "IMG_Panel/BUT_Exit", "", ""}},
     };
     return dict;

@@ -51,7 +51,7 @@ public:
     // FALLBACK_BACK_PATHS it has and has no primary button.
     static const std::map<Model_UI::UIType, ScreenButtons>& ScreenButtonDict();
     static inline const char* const FALLBACK_BACK_PATHS[] = {"IMG_Panel/BUT_Exit", "BUT_Exit", "BUT_Close",
-                                                              "BUT_Back"};
+                                                             "BUT_Back"};
 
     // The play screen's buttons for the prop and corner commands.
     static constexpr const char* PLAY_UNDO_PATH = "BUT_Prestep";

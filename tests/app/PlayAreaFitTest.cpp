@@ -46,7 +46,8 @@ protected:
     }
     PixelRect OnScreen(const GameObject& node) const {
         const RectTransform& rect = node.Transform();
-        const Matrix2D toPixels = SceneDrawer::WorldToPixels(engine.Width(), engine.Height()) * rect.LocalToWorld();
+        const Matrix2D toPixels =
+            SceneDrawer::WorldToPixels(engine.Width(), engine.Height()) * rect.LocalToWorld();
         const Vector2 a = toPixels.Apply(rect.RectMin());
         const Vector2 b = toPixels.Apply(rect.RectMin() + rect.RectSize());
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -76,7 +77,8 @@ TEST_P(PlayAreaFit, EveryTubeIsInsideTheWindowUnstretchedWithItsLiquidDrawn) {
         const Vector2 own = body->Transform().RectSize();
         EXPECT_NEAR((drawn.right - drawn.left) / (drawn.bottom - drawn.top), own.x / own.y, 0.01f);
         // The play area takes the shorter side: a tube is never drawn wider than a sixth of it.
-        EXPECT_LT(drawn.right - drawn.left, static_cast<float>(std::min(engine.Width(), engine.Height())) / 6);
+        EXPECT_LT(drawn.right - drawn.left,
+                  static_cast<float>(std::min(engine.Width(), engine.Height())) / 6);
         // The bottom layer's colour shows a little above the glass's bottom, in the tube's middle.
         if (!tubes[i]->ColorDataStack().empty()) {
             const Pixel p = ReadPixel(engine, static_cast<int>((drawn.left + drawn.right) / 2),
@@ -89,14 +91,15 @@ TEST_P(PlayAreaFit, EveryTubeIsInsideTheWindowUnstretchedWithItsLiquidDrawn) {
 
 TEST_P(PlayAreaFit, EveryButtonIsInsideTheWindowAndTakesATapAtItsCentre) {
     GameObject* screen = rules->GetGameObject();
-    for (const char* path : {"BUT_Setting", "BUT_Restart", "BUT_Skip", "BUT_Theme", "BUT_Prestep", "BUT_RemindNext",
-                             "BUT_Add", "IMG_Level", "CoinBox"}) {
+    for (const char* path : {"BUT_Setting", "BUT_Restart", "BUT_Skip", "BUT_Theme", "BUT_Prestep",
+                             "BUT_RemindNext", "BUT_Add", "IMG_Level", "CoinBox"}) {
         SCOPED_TRACE(path);
         GameObject* node = screen->FindChild(path);
         ASSERT_NE(node, nullptr);
         ExpectInsideWindow(OnScreen(*node));
         if (std::string(path).starts_with("BUT_")) {
-            GameObject* hit = engine.Events().RaycastAt(EventSystem::ScreenCenterOf(*node, engine.Width(), engine.Height()));
+            GameObject* hit = engine.Events().RaycastAt(
+                EventSystem::ScreenCenterOf(*node, engine.Width(), engine.Height()));
             bool onButton = false;
             for (; hit != nullptr && !onButton; hit = hit->GetParent()) {
                 onButton = hit == node;
@@ -107,8 +110,8 @@ TEST_P(PlayAreaFit, EveryButtonIsInsideTheWindowAndTakesATapAtItsCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, PlayAreaFit,
-                         ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 2400}, WindowSize{1536, 2048},
-                                           WindowSize{1280, 720}),
+                         ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 2400},
+                                           WindowSize{1536, 2048}, WindowSize{1280, 720}),
                          Name);
 
 }  // namespace

@@ -38,11 +38,8 @@ TEST_F(WindowPlacementTest, ASavedWindowReadsBackInANewRun) {
 
 TEST_F(WindowPlacementTest, ValuesThatCannotBeAWindowOpenTheDefault) {
     const Record cases[] = {
-        {true, 0, 960, 10, 10},
-        {true, 540, -5, 10, 10},
-        {true, 100000, 960, 10, 10},
-        {true, 540, 960, 10, 9000000},
-        {true, 540, 960, -9000000, 10},
+        {true, 0, 960, 10, 10},        {true, 540, -5, 10, 10},        {true, 100000, 960, 10, 10},
+        {true, 540, 960, 10, 9000000}, {true, 540, 960, -9000000, 10},
     };
     for (const Record& record : cases) {
         SCOPED_TRACE(std::to_string(record.width) + "x" + std::to_string(record.height) + " at " +
@@ -54,8 +51,8 @@ TEST_F(WindowPlacementTest, ValuesThatCannotBeAWindowOpenTheDefault) {
 TEST_F(WindowPlacementTest, AHandEditedRowThatIsNoNumberOpensTheDefault) {
     WindowPlacement::SaveRecord({true, 700, 1100, 100, 100});
     PlainPrefs& prefs = PlainPrefsMgr::Prefs();
-    prefs.SetString(PlainPrefsMgr::GetSplicingName(WindowPlacement::RECORD_NAME, Field("width", &Record::width)),
-                    "wide");
+    prefs.SetString(
+        PlainPrefsMgr::GetSplicingName(WindowPlacement::RECORD_NAME, Field("width", &Record::width)), "wide");
     prefs.Flush();
     PlainPrefsMgr::Close();
     EXPECT_EQ(WindowPlacement::Load(540, 960, DISPLAYS), DEFAULT);
@@ -66,17 +63,17 @@ TEST_F(WindowPlacementTest, APlaceOffEveryDisplayIsBroughtBackToTheMiddle) {
         int x, y;
         bool kept;
     } cases[] = {
-        {100, 100, true},
-        {2500, 200, true},      // on the second display
-        {-400, 50, true},       // partly off the left edge, its top still grabbable
-        {5000, 100, false},     // right of both displays
-        {100, -2000, false},    // above them
-        {100, 1070, false},     // only its last pixels of title bar on screen
-        {3150, 1000, false},    // in the corner under the second display's bottom
+        {100, 100, true},    {2500, 200, true},  // on the second display
+        {-400, 50, true},                        // partly off the left edge, its top still grabbable
+        {5000, 100, false},                      // right of both displays
+        {100, -2000, false},                     // above them
+        {100, 1070, false},                      // only its last pixels of title bar on screen
+        {3150, 1000, false},                     // in the corner under the second display's bottom
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        const Placement placement = WindowPlacement::FromRecord({true, 540, 960, c.x, c.y}, 540, 960, DISPLAYS);
+        const Placement placement =
+            WindowPlacement::FromRecord({true, 540, 960, c.x, c.y}, 540, 960, DISPLAYS);
         EXPECT_EQ(placement.width, 540);
         EXPECT_EQ(placement.x, c.kept ? c.x : SDL_WINDOWPOS_CENTERED);
         EXPECT_EQ(placement.y, c.kept ? c.y : SDL_WINDOWPOS_CENTERED);

@@ -41,7 +41,9 @@ protected:
         }
     }
     void Key(SDL_Keycode key) { Press({InputDevice::KEYBOARD, static_cast<int>(key), false}); }
-    void Pad(SDL_GameControllerButton button) { Press({InputDevice::GAMEPAD, static_cast<int>(button), false}); }
+    void Pad(SDL_GameControllerButton button) {
+        Press({InputDevice::GAMEPAD, static_cast<int>(button), false});
+    }
     void Press(const DevicePress& press) {
         engine.Events().Press(press);
         engine.Step();
@@ -64,7 +66,9 @@ TEST_F(DeviceInputTest, EachKeyAndPadButtonPressesThePlayScreensButtonForIt) {
         DevicePress press;
         const std::string& message;
     };
-    const auto key = [](SDL_Keycode code) { return DevicePress{InputDevice::KEYBOARD, static_cast<int>(code), false}; };
+    const auto key = [](SDL_Keycode code) {
+        return DevicePress{InputDevice::KEYBOARD, static_cast<int>(code), false};
+    };
     const auto pad = [](SDL_GameControllerButton code) {
         return DevicePress{InputDevice::GAMEPAD, static_cast<int>(code), false};
     };
@@ -105,7 +109,8 @@ TEST_F(DeviceInputTest, KeysOutsideTheTableAndHeldNonMoveKeysDoNothing) {
         {{InputDevice::KEYBOARD, SDLK_SPACE, false}, {Model_DeviceInput::Action::CONFIRM, -1}},
         {{InputDevice::KEYBOARD, SDLK_KP_ENTER, false}, {Model_DeviceInput::Action::CONFIRM, -1}},
         {{InputDevice::GAMEPAD, SDL_CONTROLLER_BUTTON_A, false}, {Model_DeviceInput::Action::CONFIRM, -1}},
-        {{InputDevice::GAMEPAD, SDL_CONTROLLER_BUTTON_DPAD_UP, true}, {Model_DeviceInput::Action::MOVE_UP, -1}},
+        {{InputDevice::GAMEPAD, SDL_CONTROLLER_BUTTON_DPAD_UP, true},
+         {Model_DeviceInput::Action::MOVE_UP, -1}},
         {{InputDevice::KEYBOARD, SDLK_LEFT, true}, {Model_DeviceInput::Action::MOVE_LEFT, -1}},
         // A held key taps once, not once per repeat.
         {{InputDevice::KEYBOARD, SDLK_RETURN, true}, {}},
@@ -182,7 +187,8 @@ TEST_F(DeviceInputTest, TheRingShowsForKeysAroundItsTubeAndHidesOnATap) {
     GameObject* body = rules->ContainerCtrlList()[0]->GetGameObject()->FindChild("IMG_Default");
     ASSERT_NE(body, nullptr);
     const Vector2 bodyCentre = EventSystem::ScreenCenterOf(*body, engine.Width(), engine.Height());
-    const Vector2 ringCentre = EventSystem::ScreenCenterOf(*Ring()->GetGameObject(), engine.Width(), engine.Height());
+    const Vector2 ringCentre =
+        EventSystem::ScreenCenterOf(*Ring()->GetGameObject(), engine.Width(), engine.Height());
     EXPECT_NEAR(ringCentre.x, bodyCentre.x, 1);
     EXPECT_NEAR(ringCentre.y, bodyCentre.y, 1);
     // Scan left from the body's middle to the first bright green pixel: the ring's line.
