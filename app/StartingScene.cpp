@@ -22,5 +22,7 @@ void StartingScene::Build() {
     makeCanvas("CanvasExpand", CanvasScaler::ScaleMode::EXPAND);
     makeCanvas("CanvasMatchWidth", CanvasScaler::ScaleMode::MATCH_WIDTH);
     launch->AddComponent<GameLaunch>();
-    launch->AddComponent<DeviceInputMgr>();
+    // Keys and pads play from the first frame; on an object of its own, found again when the
+    // scene is built twice.
+    DeviceInputMgr::Instance();
 }
