@@ -25,7 +25,8 @@ std::string CommandLine::Usage() {
            "  --autoplay N          with --headless: play N levels in a row with the hint search's\n"
            "                        pours and the real screens, one line per level (docs/soak.md)\n"
            "  --screenshot FILE     after the last frame, save it as a PNG\n"
-           "  --size WxH            window or off-screen size in pixels (default 540x960)\n"
+           "  --size WxH            window or off-screen size in pixels (default 540x960; a window\n"
+           "                        otherwise opens at the size and place it had last time)\n"
            "  --user-dir DIR        where saves and the log are kept (default: the platform's user folder)\n"
            "  --data-dir DIR        where the shipped data is found\n"
            "  --script FILE         run the commands of FILE (- for standard input); see docs/scripting.md\n"
@@ -149,6 +150,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--size takes WIDTHxHEIGHT in pixels (16 to 8192), not \"" + text + "\"";
                 return std::nullopt;
             }
+            line.sizeGiven = true;
         } else if (arg == "--user-dir" || arg == "--data-dir" || arg == "--screenshot") {
             if (!value(text)) {
                 return std::nullopt;

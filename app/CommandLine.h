@@ -42,6 +42,8 @@ struct CommandLine {
     std::optional<LevelChoice> level;
     int width = 540;
     int height = 960;
+    // Whether --size was given; a window without it opens as it was left last time.
+    bool sizeGiven = false;
 
     // Fills `error` and returns nothing when an option is unknown or its value is bad.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -10,7 +10,8 @@
 //   state                              print one JSON line with the game's state
 //   shot FILE.png                      save the current frame
 //   quit                               stop here
-// Other layers add commands (the running level's tubes, the ads) and sections of the state.
+// Other layers add commands (the running level's tubes, the ads, keys and pad buttons) and
+// sections of the state.
 #pragma once
 
 #include <nlohmann/json.hpp>

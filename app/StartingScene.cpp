@@ -7,6 +7,7 @@
 #include "framework/Model_UI.h"
 #include "game/GameLaunch.h"
 #include "screens/ScreenCatalog.h"
+#include "screens/input/DeviceInputMgr.h"
 #include "services/ServicesCatalog.h"
 
 void StartingScene::Build() {
@@ -21,4 +22,7 @@ void StartingScene::Build() {
     makeCanvas("CanvasExpand", CanvasScaler::ScaleMode::EXPAND);
     makeCanvas("CanvasMatchWidth", CanvasScaler::ScaleMode::MATCH_WIDTH);
     launch->AddComponent<GameLaunch>();
+    // Keys and pads play from the first frame; on an object of its own, found again when the
+    // scene is built twice.
+    DeviceInputMgr::Instance();
 }

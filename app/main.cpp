@@ -16,11 +16,13 @@
 #include "app/GameWindow.h"
 #include "app/LevelShortcut.h"
 #include "app/ScriptAdCommands.h"
+#include "app/ScriptDeviceCommands.h"
 #include "app/ScriptPuzzleCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptScreenCommands.h"
 #include "app/StartingScene.h"
 #include "app/ThemeSampleHost.h"
+#include "app/WindowPlacement.h"
 #include "engine/core/AppPaths.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
@@ -147,7 +149,18 @@ int main(int argc, char** argv) {
         std::cerr << "pourlume: --autoplay runs headless only, and without --script or --frames\n";
         return 2;
     }
-    Engine engine(GameWindow::Settings(line->headless, line->width, line->height));
+    EngineSettings settings = GameWindow::Settings(line->headless, line->width, line->height);
+    // A window opens as it was left, unless the command line names a size.
+    const bool remembersWindow = !line->headless && !line->sizeGiven;
+    if (remembersWindow && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        const WindowPlacement::Placement placement =
+            WindowPlacement::Load(line->width, line->height, WindowPlacement::DisplayBounds());
+        settings.width = placement.width;
+        settings.height = placement.height;
+        settings.x = placement.x;
+        settings.y = placement.y;
+    }
+    Engine engine(settings);
     if (!engine.Ok()) {
         if (!line->headless) {
             std::cerr << "pourlume: cannot open a window here (no display?).\n"
@@ -196,6 +209,7 @@ int main(int argc, char** argv) {
         ScriptRunner runner(engine, std::cout);
         ScriptPuzzleCommands::Install(runner);
         ScriptScreenCommands::Install(runner);
+        ScriptDeviceCommands::Install(runner);
         ScriptAdCommands::Install(runner, fromStdin || ScriptAdCommands::UsesAdCommands(text));
         if (fromStdin) {
             exitCode = runner.Run(std::cin, "stdin");
@@ -208,6 +222,9 @@ int main(int argc, char** argv) {
         engine.StepFrames(*line->frames);
     } else {
         exitCode = engine.Run();
+        if (!line->headless) {
+            WindowPlacement::Save(engine.Window());
+        }
     }
     if (line->screenshot && !engine.SaveScreenshot(*line->screenshot)) {
         exitCode = 1;

@@ -20,8 +20,9 @@ Engine::Engine(const EngineSettings& engineSettings) : settings(engineSettings) 
     height = settings.height;
 
     if (settings.headless) {
-        // No video subsystem at all: the software renderer draws into a plain surface.
-        sdlStarted = SDL_Init(0) == 0;
+        // No video subsystem at all: the software renderer draws into a plain surface. The event
+        // queue is there so that scripted key and pad presses travel the device's road.
+        sdlStarted = SDL_Init(SDL_INIT_EVENTS) == 0;
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         if (renderer == nullptr) {
@@ -32,8 +33,12 @@ Engine::Engine(const EngineSettings& engineSettings) : settings(engineSettings) 
             Log::Error(std::string("Cannot open a window (no display?): ") + SDL_GetError());
         } else {
             sdlStarted = true;
+            // Without pads the game is whole: keys and pointer still play it.
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+                Log::Warning(std::string("No game controller support: ") + SDL_GetError());
+            }
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-            window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+            window = SDL_CreateWindow(settings.title.c_str(), settings.x, settings.y, width,
                                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (window == nullptr) {
                 Log::Error(std::string("Cannot create the window: ") + SDL_GetError());
@@ -63,8 +68,9 @@ Engine::Engine(const EngineSettings& engineSettings) : settings(engineSettings) 
 }
 
 Engine::~Engine() {
-    events.reset();
+    // The scene first: components may let go of the event system as they are disabled.
     scene.reset();
+    events.reset();
     TweenMgr::Reset();
     MainThreadQueue::Clear();
     RenderTarget::Set(nullptr);
@@ -77,6 +83,7 @@ Engine::~Engine() {
     if (window != nullptr) {
         SDL_DestroyWindow(window);
     }
+    gamepads.CloseAll();
     if (sdlStarted) {
         SDL_Quit();
     }
@@ -86,11 +93,16 @@ Engine::~Engine() {
 }
 
 void Engine::PumpEvents() {
+    SDL_Event event;
     if (settings.headless) {
+        // Only what a script pushed: keys and pad buttons, at the drawable's own scale.
+        while (sdlStarted && SDL_PollEvent(&event) != 0) {
+            events->QueueSdlEvent(event, 1.0f, 1.0f);
+        }
         return;
     }
-    SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        gamepads.OnSdlEvent(event);
         if (event.type == SDL_QUIT) {
             RequestQuit(0);
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&

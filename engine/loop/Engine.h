@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/loop/Gamepads.h"
 #include "engine/math/Color.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/ui/EventSystem.h"
@@ -26,6 +27,9 @@ struct EngineSettings {
     // The window's title and the colour behind everything: the game's, given by the app.
     std::string title;
     Color background = Color::Black();
+    // Where the window opens on the desktop (SDL_WINDOWPOS_CENTERED or a position).
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
 };
 
 class Engine {
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<Scene> scene;
     SceneDrawer drawer;
     std::unique_ptr<EventSystem> events;
+    Gamepads gamepads;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;

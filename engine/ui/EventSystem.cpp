@@ -52,14 +52,16 @@ void EventSystem::QueueSdlEvent(const SDL_Event& event, float pixelScaleX, float
                 return;
             }
             queue.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Queued::Kind::DOWN : Queued::Kind::UP,
-                             {static_cast<float>(event.button.x) * pixelScaleX, static_cast<float>(event.button.y) * pixelScaleY}});
+                             {static_cast<float>(event.button.x) * pixelScaleX, static_cast<float>(event.button.y) * pixelScaleY},
+                             {}});
             return;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) {
                 return;
             }
             queue.push_back({Queued::Kind::MOVE,
-                             {static_cast<float>(event.motion.x) * pixelScaleX, static_cast<float>(event.motion.y) * pixelScaleY}});
+                             {static_cast<float>(event.motion.x) * pixelScaleX, static_cast<float>(event.motion.y) * pixelScaleY},
+                             {}});
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -69,9 +71,17 @@ void EventSystem::QueueSdlEvent(const SDL_Event& event, float pixelScaleX, float
             const Queued::Kind kind = event.type == SDL_FINGERDOWN ? Queued::Kind::DOWN
                                       : event.type == SDL_FINGERUP ? Queued::Kind::UP
                                                                    : Queued::Kind::MOVE;
-            queue.push_back({kind, point});
+            queue.push_back({kind, point, {}});
             return;
         }
+        case SDL_KEYDOWN:
+            queue.push_back({Queued::Kind::PRESS,
+                             {},
+                             {InputDevice::KEYBOARD, static_cast<int>(event.key.keysym.sym), event.key.repeat != 0}});
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+            queue.push_back({Queued::Kind::PRESS, {}, {InputDevice::GAMEPAD, static_cast<int>(event.cbutton.button), false}});
+            return;
         default:
             return;
     }
@@ -91,11 +101,23 @@ void EventSystem::ProcessQueued() {
             case Queued::Kind::UP:
                 PointerUp(q.point);
                 break;
+            case Queued::Kind::PRESS:
+                Press(q.press);
+                break;
         }
     }
 }
 
+void EventSystem::Press(const DevicePress& press) {
+    if (onDevicePress) {
+        onDevicePress(press);
+    }
+    // After the listener: the taps it makes on the device's behalf are not the pointer's.
+    lastDevice = press.device;
+}
+
 void EventSystem::PointerDown(Vector2 point) {
+    lastDevice = InputDevice::POINTER;
     if (pressed) {
         PointerUp(lastPoint);
     }
