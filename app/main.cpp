@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameWindow.h"
+#include "app/HeadlessFeedback.h"
 #include "app/LevelShortcut.h"
 #include "app/ScriptAdCommands.h"
 #include "app/ScriptPuzzleCommands.h"
@@ -151,6 +152,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     runningEngine = &engine;
+    if (line->headless) {
+        HeadlessFeedback::Install();
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -185,6 +189,7 @@ int main(int argc, char** argv) {
         ScriptPuzzleCommands::Install(runner);
         ScriptScreenCommands::Install(runner);
         ScriptAdCommands::Install(runner, fromStdin || ScriptAdCommands::UsesAdCommands(text));
+        HeadlessFeedback::AddStateSections(runner);
         if (fromStdin) {
             exitCode = runner.Run(std::cin, "stdin");
         } else {
