@@ -197,17 +197,17 @@ TEST_F(AudioVibrationMgrTest, SwitchingOnIsHeardOrFeltAndSwitchingOffIsNot) {
     mgr->Init();
     const struct {
         const char* what;
-        void (AudioVibrationMgrTest::*flip)();
+        bool sound;
         Names sounds;
         Names haptics;
     } steps[] = {
-        {"sound off: silent, the tick is felt", &AudioVibrationMgrTest::FlipSound, {}, {"SELECTION"}},
-        {"sound on: the click at once", &AudioVibrationMgrTest::FlipSound, {"SFX_BUTTON_CLICK"}, {"SELECTION"}},
-        {"vibration off: heard, not felt", &AudioVibrationMgrTest::FlipVibration, {"SFX_BUTTON_CLICK"}, {}},
-        {"vibration on: heard and felt", &AudioVibrationMgrTest::FlipVibration, {"SFX_BUTTON_CLICK"}, {"SELECTION"}},
+        {"sound off: silent, the tick is felt", true, {}, {"SELECTION"}},
+        {"sound on: the click at once", true, {"SFX_BUTTON_CLICK"}, {"SELECTION"}},
+        {"vibration off: heard, not felt", false, {"SFX_BUTTON_CLICK"}, {}},
+        {"vibration on: heard and felt", false, {"SFX_BUTTON_CLICK"}, {"SELECTION"}},
     };
     for (const auto& step : steps) {
-        (this->*step.flip)();
+        step.sound ? FlipSound() : FlipVibration();
         EXPECT_EQ(Sounds(), step.sounds) << step.what;
         EXPECT_EQ(Haptics(), step.haptics) << step.what;
     }
