@@ -1,6 +1,8 @@
 // The sound table and the clips loaded from it.
 #include "framework/Model_AudioAndVibrationConfig.h"
 
+#include <set>
+
 #include "engine/audio/AudioDevice.h"
 #include "framework/ResMgr.h"
 
@@ -69,8 +71,16 @@ void Model_AudioAndVibrationConfig::LoadAudioClip() {
         return;
     }
     audioClipDict.emplace();
+    // A missing package is logged once, by its first clip, not once for every clip in it.
+    std::set<std::string> missingPackages;
     for (const auto& [type, path] : AudioClipPathDict()) {
-        std::shared_ptr<AudioClip> clip = ResMgr::Instance()->GetAssetCache<AudioClip>(path);
+        const std::string package = ResMgr::GetAssetBundleName(path);
+        if (missingPackages.count(package) == 0 && ResMgr::Instance()->LoadAssetBundle(package) == nullptr) {
+            missingPackages.insert(package);
+        }
+        std::shared_ptr<AudioClip> clip = missingPackages.count(package) != 0
+                                              ? nullptr
+                                              : ResMgr::Instance()->GetAssetCache<AudioClip>(path);
         if (clip == nullptr) {
             clip = AudioDevice::Current()->StandInClip(ResMgr::GetAssetName(path));
         }
