@@ -87,7 +87,8 @@ const Cue CUES[] = {
 
 }  // namespace
 
-void AudioVibrationMgr::SetSwitchSource(std::function<bool()> audioDisable, std::function<bool()> shakeDisable) {
+void AudioVibrationMgr::SetSwitchSource(std::function<bool()> audioDisable,
+                                        std::function<bool()> shakeDisable) {
     Switches() = {std::move(audioDisable), std::move(shakeDisable)};
 }
 
@@ -95,9 +96,13 @@ void AudioVibrationMgr::SetVibrationPlayer(std::function<void(VibrationType)> pl
     VibrationPlayer() = std::move(player);
 }
 
-bool AudioVibrationMgr::AudioDisable() { return Switches().audioDisable && Switches().audioDisable(); }
+bool AudioVibrationMgr::AudioDisable() {
+    return Switches().audioDisable && Switches().audioDisable();
+}
 
-bool AudioVibrationMgr::ShakeDisable() { return Switches().shakeDisable && Switches().shakeDisable(); }
+bool AudioVibrationMgr::ShakeDisable() {
+    return Switches().shakeDisable && Switches().shakeDisable();
+}
 
 void AudioVibrationMgr::Awake() {
     SceneSingleton::Awake();
@@ -137,7 +142,8 @@ void AudioVibrationMgr::RegistMsgEvent() {
 void AudioVibrationMgr::RemoveMsgEvent() {
     MsgMgr* bus = MsgMgr::Instance();
     bus->Remove(Msg::Game::ON_LIQUID_CONTENT_INCREASE_START, this, &C::HandleOnLiquidContentIncreaseStart);
-    bus->Remove(Msg::Game::ON_LIQUID_CONTENT_INCREASE_COMPLETE, this, &C::HandleOnLiquidContentIncreaseComplete);
+    bus->Remove(Msg::Game::ON_LIQUID_CONTENT_INCREASE_COMPLETE, this,
+                &C::HandleOnLiquidContentIncreaseComplete);
     for (const Cue& cue : CUES) {
         bus->Remove(*cue.message, this, cue.handler);
     }
@@ -181,13 +187,18 @@ void AudioVibrationMgr::HandleOnButtonClick() {
     PlayVibration(VibrationType::SELECTION);
 }
 
-void AudioVibrationMgr::HandleOnButtonClick(int) { HandleOnButtonClick(); }
+void AudioVibrationMgr::HandleOnButtonClick(int) {
+    HandleOnButtonClick();
+}
 
-void AudioVibrationMgr::HandleOnButtonClick(GameObject*) { HandleOnButtonClick(); }
+void AudioVibrationMgr::HandleOnButtonClick(GameObject*) {
+    HandleOnButtonClick();
+}
 
 bool AudioVibrationMgr::IsPouring(const AudioSource* containerAudioSource) const {
-    return std::any_of(containerAudioSourceList.begin(), containerAudioSourceList.end(),
-                       [containerAudioSource](const Ref<AudioSource>& each) { return each.Get() == containerAudioSource; });
+    return std::any_of(
+        containerAudioSourceList.begin(), containerAudioSourceList.end(),
+        [containerAudioSource](const Ref<AudioSource>& each) { return each.Get() == containerAudioSource; });
 }
 
 void AudioVibrationMgr::HandleOnLiquidContentIncreaseStart(AudioSource* containerAudioSource) {
@@ -224,7 +235,9 @@ void AudioVibrationMgr::HandleOnPopupLevelWinShow() {
     PlayVibration(VibrationType::SUCCESS);
 }
 
-void AudioVibrationMgr::HandleOnEffectPopupPlay() { PlayVibration(VibrationType::MEDIUM_IMPACT); }
+void AudioVibrationMgr::HandleOnEffectPopupPlay() {
+    PlayVibration(VibrationType::MEDIUM_IMPACT);
+}
 
 void AudioVibrationMgr::HandleOnAnimCoinIncStart() {
     PlayAudioClip(AudioType::SFX_COIN_COLLECT);

@@ -22,9 +22,13 @@ IAudioDevice* AudioDevice::Current() {
     return device.get();
 }
 
-void AudioDevice::SetCurrent(std::shared_ptr<IAudioDevice> device) { InUse() = std::move(device); }
+void AudioDevice::SetCurrent(std::shared_ptr<IAudioDevice> device) {
+    InUse() = std::move(device);
+}
 
-void AudioDevice::Shutdown() { InUse().reset(); }
+void AudioDevice::Shutdown() {
+    InUse().reset();
+}
 
 std::uint64_t AudioDevice::NextSerial() {
     static std::atomic<std::uint64_t> next{1};

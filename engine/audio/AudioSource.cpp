@@ -5,9 +5,13 @@
 
 #include "engine/audio/AudioDevice.h"
 
-void AudioSource::SetVolume(float value) { volume = std::clamp(value, 0.0f, 1.0f); }
+void AudioSource::SetVolume(float value) {
+    volume = std::clamp(value, 0.0f, 1.0f);
+}
 
-void AudioSource::SetPlayPosition(float seconds) { playPosition = std::max(0.0f, seconds); }
+void AudioSource::SetPlayPosition(float seconds) {
+    playPosition = std::max(0.0f, seconds);
+}
 
 void AudioSource::Play() {
     Stop();
@@ -24,7 +28,9 @@ void AudioSource::Stop() {
     }
 }
 
-bool AudioSource::IsPlaying() const { return voice != 0 && AudioDevice::Current()->IsPlaying(voice); }
+bool AudioSource::IsPlaying() const {
+    return voice != 0 && AudioDevice::Current()->IsPlaying(voice);
+}
 
 void AudioSource::PlayOneShot(const AudioClip& once) {
     if (!IsActiveAndEnabled()) {
@@ -33,7 +39,10 @@ void AudioSource::PlayOneShot(const AudioClip& once) {
     AudioDevice::Current()->Play(once, 0, false, volume);
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
-
+void AudioSource::OnDestroy() {
+    Stop();
+}

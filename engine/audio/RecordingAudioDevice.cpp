@@ -9,7 +9,9 @@ namespace {
 
 // Something non-null to stand for samples: the device only needs to tell a clip with samples
 // from one without.
-std::shared_ptr<void> Marker() { return std::make_shared<int>(0); }
+std::shared_ptr<void> Marker() {
+    return std::make_shared<int>(0);
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ std::shared_ptr<AudioClip> RecordingAudioDevice::StandInClip(const std::string& 
     return std::make_shared<AudioClip>(name, 1.0f, Marker(), serial);
 }
 
-IAudioDevice::VoiceId RecordingAudioDevice::Play(const AudioClip& clip, float startSeconds, bool loop, float) {
+IAudioDevice::VoiceId RecordingAudioDevice::Play(const AudioClip& clip, float startSeconds, bool loop,
+                                                 float) {
     if (clip.Samples() == nullptr || clip.DeviceSerial() != serial) {
         return 0;
     }

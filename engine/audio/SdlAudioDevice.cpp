@@ -53,7 +53,8 @@ std::shared_ptr<AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path&
     return std::make_shared<AudioClip>(name, length, std::shared_ptr<void>(chunk, Mix_FreeChunk), serial);
 }
 
-IAudioDevice::VoiceId SdlAudioDevice::Play(const AudioClip& clip, float startSeconds, bool loop, float volume) {
+IAudioDevice::VoiceId SdlAudioDevice::Play(const AudioClip& clip, float startSeconds, bool loop,
+                                           float volume) {
     if (!open || clip.Samples() == nullptr || clip.DeviceSerial() != serial) {
         return 0;
     }
@@ -63,12 +64,14 @@ IAudioDevice::VoiceId SdlAudioDevice::Play(const AudioClip& clip, float startSec
         // A chunk always plays from its first byte, so a later start plays a view of the samples
         // from there, cut on a whole sample frame.
         const int frameBytes = outputChannels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-        const long long wanted = static_cast<long long>(std::floor(startSeconds * static_cast<float>(frequency)));
+        const long long wanted =
+            static_cast<long long>(std::floor(startSeconds * static_cast<float>(frequency)));
         const Uint32 offset = static_cast<Uint32>(std::min<long long>(wanted * frameBytes, chunk->alen));
         if (offset >= chunk->alen) {
             return 0;
         }
-        view = std::make_unique<Mix_Chunk>(Mix_Chunk{0, chunk->abuf + offset, chunk->alen - offset, chunk->volume});
+        view = std::make_unique<Mix_Chunk>(
+            Mix_Chunk{0, chunk->abuf + offset, chunk->alen - offset, chunk->volume});
     }
     Mix_Chunk* toPlay = view ? view.get() : chunk;
     const int channel = Mix_PlayChannel(-1, toPlay, loop ? -1 : 0);

@@ -30,7 +30,8 @@ void LocalHapticsService::OpenOnce() {
         if (candidate != nullptr && SDL_HapticRumbleSupported(candidate) == SDL_TRUE &&
             SDL_HapticRumbleInit(candidate) == 0) {
             haptic = candidate;
-            Log::Info(std::string("Haptics on ") + (SDL_HapticName(i) != nullptr ? SDL_HapticName(i) : "a device"));
+            Log::Info(std::string("Haptics on ") +
+                      (SDL_HapticName(i) != nullptr ? SDL_HapticName(i) : "a device"));
         } else if (candidate != nullptr) {
             SDL_HapticClose(candidate);
         }

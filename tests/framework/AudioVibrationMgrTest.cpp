@@ -291,7 +291,8 @@ TEST_F(AudioVibrationMgrTest, PourEndsThatMatchNoStartAndTubesThatGoAwayAreHarml
 TEST_F(AudioVibrationMgrTest, ATypeWithoutAClipPlaysNothingAndAMissingFileIsLoggedOnce) {
     std::filesystem::remove(data.Path() / "Audio" / "SFX_Reminder.wav");
     Names lines;
-    const Log::Sink previous = Log::SetSink([&](LogLevel, const std::string& text) { lines.push_back(text); });
+    const Log::Sink previous =
+        Log::SetSink([&](LogLevel, const std::string& text) { lines.push_back(text); });
     mgr->Init();
     mgr->PlayAudioClip(Config::AudioType::BGM_MAIN);
     MsgMgr::Instance()->Send(Msg::UI::ON_ANIM_REMINDER_SHOW_START);

@@ -42,7 +42,8 @@ TEST(HapticsService, AFakeInTheSlotRecordsAndEmptyingItBringsBackTheLocalOne) {
     HapticsService::SetDefaultInstance(fake);
     HapticsService::DefaultInstance()->Play(HapticPreset::SUCCESS);
     HapticsService::DefaultInstance()->Play(HapticPreset::SELECTION);
-    EXPECT_EQ(fake->TakePlayed(), (std::vector<HapticPreset>{HapticPreset::SUCCESS, HapticPreset::SELECTION}));
+    EXPECT_EQ(fake->TakePlayed(),
+              (std::vector<HapticPreset>{HapticPreset::SUCCESS, HapticPreset::SELECTION}));
     EXPECT_TRUE(fake->Played().empty());
 
     HapticsService::SetDefaultInstance(nullptr);

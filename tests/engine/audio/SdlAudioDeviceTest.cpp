@@ -145,7 +145,8 @@ TEST_F(SdlAudioDeviceTest, AllChannelsBusyMeansTheNextSoundIsDropped) {
 
 TEST_F(SdlAudioDeviceTest, ADeviceThatCannotOpenLeavesTheGameSilentWithOneLogLine) {
     std::vector<std::string> lines;
-    const Log::Sink previous = Log::SetSink([&](LogLevel, const std::string& text) { lines.push_back(text); });
+    const Log::Sink previous =
+        Log::SetSink([&](LogLevel, const std::string& text) { lines.push_back(text); });
     {
         const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
         AudioDevice::SetCurrent(std::make_shared<SdlAudioDevice>());
