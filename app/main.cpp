@@ -14,6 +14,7 @@
 #include "app/AutoplayDriver.h"
 #include "app/CommandLine.h"
 #include "app/GameWindow.h"
+#include "app/HeadlessFeedback.h"
 #include "app/LevelShortcut.h"
 #include "app/ScriptAdCommands.h"
 #include "app/ScriptDeviceCommands.h"
@@ -169,6 +170,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     runningEngine = &engine;
+    if (line->headless) {
+        HeadlessFeedback::Install();
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -211,6 +215,7 @@ int main(int argc, char** argv) {
         ScriptScreenCommands::Install(runner);
         ScriptDeviceCommands::Install(runner);
         ScriptAdCommands::Install(runner, fromStdin || ScriptAdCommands::UsesAdCommands(text));
+        HeadlessFeedback::AddStateSections(runner);
         if (fromStdin) {
             exitCode = runner.Run(std::cin, "stdin");
         } else {

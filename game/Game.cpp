@@ -2,6 +2,7 @@
 // part of this build yet is logged once by UIMgr and the flow goes on.
 #include "game/Game.h"
 
+#include "framework/AudioVibrationMgr.h"
 #include "framework/CustomDateTime.h"
 #include "framework/LocalizationMgr.h"
 #include "framework/Model_Message.h"
@@ -108,7 +109,7 @@ void Game::StartServices() {
     } else {
         RemoteConfigCtrl::Init();
     }
-    // To come with sound: AudioVibrationMgr::Instance()->Init().
+    AudioVibrationMgr::Instance()->Init();
 }
 
 void Game::EnterSplashPanel() { Show(UIType::PANEL_SPLASH); }

@@ -7,6 +7,7 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/tween/TweenMgr.h"
+#include "framework/AudioVibrationMgr.h"
 #include "framework/LocalizationMgr.h"
 #include "framework/MsgMgr.h"
 #include "framework/ObjectPoolMgr.h"
@@ -16,6 +17,7 @@
 #include "game/DataMgr.h"
 #include "game/DataMgrPuzzlePlayerData.h"
 #include "game/Game.h"
+#include "platform/haptics/HapticsService.h"
 #include "puzzle/LiquidTemplateComponents.h"
 
 namespace {
@@ -39,6 +41,34 @@ void AttachDataMgr(GameObject& self) {
     self.AddComponent<DataMgr>();
 }
 
+HapticPreset HapticPresetOf(AudioVibrationMgr::VibrationType type) {
+    using Type = AudioVibrationMgr::VibrationType;
+    switch (type) {
+        case Type::SELECTION:
+            return HapticPreset::SELECTION;
+        case Type::SUCCESS:
+            return HapticPreset::SUCCESS;
+        case Type::LIGHT_IMPACT:
+            return HapticPreset::LIGHT_IMPACT;
+        case Type::MEDIUM_IMPACT:
+            return HapticPreset::MEDIUM_IMPACT;
+        case Type::HEAVY_IMPACT:
+            return HapticPreset::HEAVY_IMPACT;
+    }
+    return HapticPreset::SELECTION;
+}
+
+void AttachAudioVibrationMgr(GameObject& self) {
+    // Sound and haptics read the stored switches and play on the haptics service in use at each
+    // call, so a test or a headless run may put its own service in place at any time.
+    AudioVibrationMgr::SetSwitchSource([] { return DataMgr::Instance()->AudioDisable(); },
+                                       [] { return DataMgr::Instance()->ShakeDisable(); });
+    AudioVibrationMgr::SetVibrationPlayer([](AudioVibrationMgr::VibrationType type) {
+        HapticsService::DefaultInstance()->Play(HapticPresetOf(type));
+    });
+    self.AddComponent<AudioVibrationMgr>();
+}
+
 // The managers in their order; each runs its creation hook as it is attached.
 const Place MANAGER_ORDER[] = {
     {&AttachManager<ResMgr>, {}},
@@ -47,7 +77,7 @@ const Place MANAGER_ORDER[] = {
     {&AttachManager<UIMgr>, {}},
     {&AttachManager<LocalizationMgr>, {}},
     {&AttachManager<TimerMgr>, {}},
-    {nullptr, Slot::AUDIO_VIBRATION},  // sound and vibration
+    {&AttachAudioVibrationMgr, {}},
     {&AttachManager<ObjectPoolMgr>, {}},
     {nullptr, Slot::SERVICES},      // analytics, remote configuration and push start-up
     {nullptr, Slot::GAME_METRICS},  // the game's analytics events

@@ -22,10 +22,10 @@ public:
     // start the flow.
     static void StartWithShortcut(const std::function<void()>& open);
 
-    // The managers of the layers above this one (sound, outside services, ads) take their fixed
-    // places in the start-up order through these slots; the app fills them before the starting
-    // scene is built. An empty slot is skipped.
-    enum class ManagerSlot { AUDIO_VIBRATION, SERVICES, GAME_METRICS, ATTRIBUTION, AD };
+    // The managers of the layers above this one (outside services, ads) take their fixed places in
+    // the start-up order through these slots; the app fills them before the starting scene is
+    // built. An empty slot is skipped.
+    enum class ManagerSlot { SERVICES, GAME_METRICS, ATTRIBUTION, AD };
     using Attach = std::function<void(GameObject&)>;
     static void SetManager(ManagerSlot slot, Attach attach);
 

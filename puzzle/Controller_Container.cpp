@@ -348,12 +348,20 @@ void Controller_Container::PlayUnfixAnim() {
     viewCtrl->SetBubbleState(false);
 }
 
+void Controller_Container::Awake() {
+    Base_Controller_GameElement::Awake();
+    AudioSource* own = GetGameObject()->GetComponent<AudioSource>();
+    audioSource = own != nullptr ? own : GetGameObject()->AddComponent<AudioSource>();
+    // A pour lasts as long as its liquid rises, however long the clip: it loops until the end.
+    audioSource->SetLoop(true);
+}
+
 void Controller_Container::OnDisable() {
     StopRoutine(delayFixRoutine);
     StopRoutine(moveRoutine);
     // A pour sound must never outlive its tube.
     if (MsgMgr::HasInstance()) {
-        MsgMgr::Instance()->Send(Model_Message::Game::ON_LIQUID_CONTENT_INCREASE_COMPLETE, GetGameObject());
+        MsgMgr::Instance()->Send(Model_Message::Game::ON_LIQUID_CONTENT_INCREASE_COMPLETE, audioSource.Get());
     }
 }
 
@@ -529,7 +537,7 @@ void Controller_Container::PlayContentLiquidIncreaseAnim(Action onComplete) {
         viewCtrl->GetTopLocalPosition().y - liquidMaskLocalPosition.y + liquidMaskRectSize.height / 2;
     content->SetFlowState(streamHeight, color);
     content->SetBloomState(true, color);
-    MsgMgr::Instance()->Send(Model_Message::Game::ON_LIQUID_CONTENT_INCREASE_START, GetGameObject());
+    MsgMgr::Instance()->Send(Model_Message::Game::ON_LIQUID_CONTENT_INCREASE_START, audioSource.Get());
     const Ref<Controller_Container> self(this);
     content->RefreshLiquidHeight(
         colorDataStack,
@@ -551,7 +559,7 @@ void Controller_Container::PlayContentLiquidIncreaseAnim(Action onComplete) {
                 liquid->SetBloomState(false, ColorType::NULL_);
             }
             MsgMgr::Instance()->Send(Model_Message::Game::ON_LIQUID_CONTENT_INCREASE_COMPLETE,
-                                     container->GetGameObject());
+                                     container->audioSource.Get());
         });
 }
 

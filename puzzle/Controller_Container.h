@@ -6,8 +6,8 @@
 //   ON_CONTAINER_TRANSFER_START, ON_CONTAINER_TRANSFER_COMPLETE   payload GameObject*, the tube
 //   ON_CONTAINER_FIX_ANIM_START, ON_CONTAINER_FIX_ANIM_COMPLETE   no payload
 //   ON_CONTAINER_MOVE_UP, ON_CONTAINER_MOVE_BACK                  no payload
-//   ON_LIQUID_CONTENT_INCREASE_START, ..._COMPLETE                payload GameObject*, the tube
-//                                                                 (the object that carries its sound)
+//   ON_LIQUID_CONTENT_INCREASE_START, ..._COMPLETE                payload AudioSource*, the tube's
+//                                                                 own sound emitter
 // and its view sends ON_CONTAINER_CLICK with the Controller_Container* when the body is tapped.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
@@ -150,7 +151,12 @@ public:
     // at equal x, by the side of the screen the receiver is on.
     static float GetRotateDirectionCoeff(float containerPositionX, float receiverPositionX);
 
+    // The tube's own sound emitter, made with the tube: its pour sound plays there, so several
+    // tubes can pour aloud at once.
+    AudioSource* ContainerAudioSource() const { return audioSource.Get(); }
+
 protected:
+    void Awake() override;
     void OnDisable() override;
 
 private:
@@ -172,6 +178,7 @@ private:
     std::vector<Ref<Controller_ContainerUnknownHint>> unknownHintCtrlStack;
     Ref<Controller_Content> contentCtrl;
     Ref<Controller_ContainerEffect> fixedEffectCtrl;
+    Ref<AudioSource> audioSource;
     int capacity = 0;
     RectSize liquidMaskRectSize;
     Vector3 liquidMaskLocalPosition;

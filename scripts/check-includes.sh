@@ -7,7 +7,7 @@ root="${1:-$(dirname "$0")/..}"
 cd "$root"
 
 # What each library may include besides itself: everything below it, as CMakeLists.txt links it.
-engine_all="engine/math engine/core engine/tween engine/assets engine/storage engine/render engine/ui engine/particles engine/loop"
+engine_all="engine/math engine/core engine/tween engine/assets engine/storage engine/render engine/ui engine/particles engine/audio engine/loop"
 declare -A allowed=(
   [engine/math]=""
   [engine/core]="engine/math"
@@ -17,7 +17,8 @@ declare -A allowed=(
   [engine/render]="engine/math engine/core engine/assets"
   [engine/ui]="engine/math engine/core engine/assets engine/render"
   [engine/particles]="engine/math engine/core engine/assets engine/render"
-  [engine/loop]="engine/math engine/core engine/assets engine/render engine/ui engine/particles engine/tween"
+  [engine/audio]="engine/math engine/core"
+  [engine/loop]="engine/math engine/core engine/assets engine/render engine/ui engine/particles engine/tween engine/audio"
   [platform]="$engine_all"
   [framework]="$engine_all"
   [puzzle]="framework $engine_all"

@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
@@ -84,6 +85,8 @@ Engine::~Engine() {
         SDL_DestroyWindow(window);
     }
     gamepads.CloseAll();
+    // The audio device closes while SDL still runs.
+    AudioDevice::Shutdown();
     if (sdlStarted) {
         SDL_Quit();
     }

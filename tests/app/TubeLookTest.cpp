@@ -237,6 +237,14 @@ TEST_F(TubeLook, TheStreamReadsAtAGlanceAndSplashesOnTheSurface) {
     ASSERT_TRUE(receiver->IsEmpty());
     const Color poured =
         Model_Content::Instance()->GetColor(Model_Content::ThemeType::TYPE_1, source->GetTopContentColor());
+    // The splash draws from a seed of its own: left to the automatic seed, the drops this test
+    // counts would hang on how many objects the run has made before it (the count varies from
+    // about 40 to 80 between seeds).
+    constexpr std::uint32_t SPLASH_SEED = 2;
+    for (ParticleSystem* system :
+         receiver->ContentCtrl()->GetGameObject()->GetComponentsInChildren<ParticleSystem>()) {
+        system->SetRandomSeed(SPLASH_SEED);
+    }
     Tap(source);
     engine.StepSeconds(0.15);
     Tap(receiver);
