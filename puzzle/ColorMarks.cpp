@@ -100,7 +100,7 @@ std::vector<Part> FaceParts(ColorMarks::Symbol symbol) {
             parts.push_back(Circle({0, 0}, 0.40f));
             break;
         case S::SQUARE:
-            parts.push_back({{-0.34f, -0.34f}, {0.34f, -0.34f}, {0.34f, 0.34f}, {-0.34f, 0.34f}});
+            parts.push_back({{-0.37f, -0.37f}, {0.37f, -0.37f}, {0.37f, 0.37f}, {-0.37f, 0.37f}});
             break;
         case S::TRIANGLE:
             parts.push_back({{-0.44f, -0.34f}, {0.44f, -0.34f}, {0, 0.44f}});

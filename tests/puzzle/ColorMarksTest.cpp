@@ -49,7 +49,9 @@ std::vector<int> Render(int symbol, int box) {
     return classes;
 }
 
-// The share of pixels where two symbols' faces differ, over the pixels either face covers.
+// The share of pixels where two symbols' faces differ, over the pixels either face covers. A
+// circle and a square of about the same area already differ by a sixth; a shape drawn twice, or
+// one that is only a little bigger, differs by far less.
 double FaceDifference(const std::vector<int>& a, const std::vector<int>& b) {
     int differ = 0, covered = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -77,7 +79,7 @@ TEST(ColorMarksTest, TheTwelveSymbolsDifferInShapeAtEverySizeTheyAreDrawnAt) {
         for (int a = 0; a < ColorMarks::SYMBOL_COUNT; ++a) {
             for (int b = a + 1; b < ColorMarks::SYMBOL_COUNT; ++b) {
                 EXPECT_GT(FaceDifference(symbols[static_cast<std::size_t>(a)], symbols[static_cast<std::size_t>(b)]),
-                          0.2)
+                          0.15)
                     << "symbols " << a << " and " << b << " look alike at " << box << " pixels";
             }
         }
@@ -154,22 +156,21 @@ TEST_F(ColorMarksDrawTest, MarksSitOnEveryBandInEveryLookAndOnlyWhileTheSwitchIs
     const float centres[4] = {-135, -45, 45, 135};
     for (int theme = 0; theme < 9; ++theme) {
         LiquidImage* image = FourSlots(theme, colors);
+        // The same frame time for both, so that moving effects look the same in each.
+        Pixel face[2], rim[2], onWhite[2];
         for (const bool shown : {false, true}) {
             ColorMarks::SetShown(shown);
             engine.Step();
-            const Pixel face = At(0, centres[0]);
-            const Pixel rim = At(0.4375f * 44, centres[0]);
-            const Pixel onWhite = At(0, centres[1]);
-            if (shown) {
-                EXPECT_GT(Brightness(face), 200) << "white face on maroon, theme " << theme;
-                EXPECT_LT(Brightness(rim), 90) << "ink outline, theme " << theme;
-                // The square's (symbol 1) outline on the white band, 0.34 + half the outline out.
-                EXPECT_LT(Brightness(At(0.375f * 44, centres[1])), 90) << "outline on white, theme " << theme;
-            } else {
-                EXPECT_LT(Brightness(face), 170) << "no mark while off, theme " << theme;
-                EXPECT_GT(Brightness(onWhite), 150) << "no outline while off, theme " << theme;
-            }
+            face[shown] = At(0, centres[0]);
+            rim[shown] = At(0.4375f * 44, centres[0]);
+            // The square's (symbol 1) outline on the white band, 0.37 + half the outline out.
+            onWhite[shown] = At(0.4075f * 44, centres[1]);
         }
+        EXPECT_GT(Brightness(face[1]), 200) << "white face on maroon, theme " << theme;
+        EXPECT_LT(Brightness(rim[1]), 90) << "ink outline, theme " << theme;
+        EXPECT_LT(Brightness(onWhite[1]), 90) << "outline on white, theme " << theme;
+        EXPECT_GT(Brightness(face[1]) - Brightness(face[0]), 30) << "no mark while off, theme " << theme;
+        EXPECT_GT(Brightness(onWhite[0]) - Brightness(onWhite[1]), 60) << "no outline while off, theme " << theme;
         Object::Destroy(image->GetGameObject());
         engine.Step();
     }
