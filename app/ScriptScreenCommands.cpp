@@ -151,6 +151,8 @@ nlohmann::json PlayState() {
             {"skipPrice", view->SkipCostText()},
             {"mask", view->IsMaskShown()},
             {"noMoreMove", view->IsNoMoreMoveRemindShown()},
+            {"noWayOut", view->IsNoMoreMoveRemindShown() &&
+                             view->NoMoreMoveRemindText() == LocalizationData::ContentType::TIP_NO_WAY_OUT},
             {"themeTrial", view->IsThemeExpRemindShown()},
             {"coinBox", play->CoinBox() != nullptr && play->CoinBox()->GetGameObject()->ActiveInHierarchy()}};
 }
@@ -189,7 +191,17 @@ nlohmann::json SettingState() {
     Model_SettingPanel* model = Model_SettingPanel::Instance();
     return {{"sound", Shows(setting->ViewCtrl()->SoundIconImage(), model->SoundIconSpriteDict().at(true))},
             {"vibration",
-             Shows(setting->ViewCtrl()->ShakeIconImage(), model->VibrationIconSpriteDict().at(true))}};
+             Shows(setting->ViewCtrl()->ShakeIconImage(), model->VibrationIconSpriteDict().at(true))},
+            {"colorMarks",
+             Shows(setting->ViewCtrl()->ColorMarkIconImage(), model->ColorMarkIconSpriteDict().at(true))},
+            {"deadEndWarning", Shows(setting->ViewCtrl()->DeadEndWarningIconImage(),
+                                     model->DeadEndWarningIconSpriteDict().at(true))}};
+}
+
+// The two helping switches as stored, whatever screen is up.
+nlohmann::json SwitchesState() {
+    DataMgr* data = DataMgr::Instance();
+    return {{"colorMarks", data->ColorMarksEnabled()}, {"deadEndWarning", data->DeadEndWarningEnabled()}};
 }
 
 nlohmann::json RateState() {
@@ -517,6 +529,7 @@ void ScriptScreenCommands::Install(ScriptRunner& runner) {
     runner.AddStateSection("trophyGet", TrophyGetState);
     runner.AddStateSection("trophies", TrophiesState);
     runner.AddStateSection("themes", ThemesState);
+    runner.AddStateSection("switches", SwitchesState);
     runner.AddCommand("themecard", ThemeCardCommand);
     runner.AddCommand("record", RecordCommand);
 }

@@ -1,6 +1,7 @@
 // Hint solver speed and memory: per-request times (median, worst) and peak memory of the search's
 // structures, split into positions with and without a solution, and the speed against the plain
-// string-keyed search on the same positions.
+// string-keyed search on the same positions, and the early dead-end warning's check (the same
+// search within its position budget) on every position of a set.
 //
 // Two sets: "shipped" is every shipped level's start plus 10,000 positions reached by seeded
 // random play from those starts (generated starts stand in while no map files exist);
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "puzzle/DeadEndCheck.h"
 #include "puzzle/Model_NextStepSolver.h"
 #include "testkit/puzzle/NextStepSolverOracle.h"
 #include "testkit/puzzle/SolverTestPositions.h"
@@ -186,5 +188,43 @@ void BM_HintSolverVersusStringKeys(benchmark::State& state) {
     state.SetLabel(SetName(which));
 }
 BENCHMARK(BM_HintSolverVersusStringKeys)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The dead-end warning's check after a pour, as the game runs it: per position, its time, how
+// many positions it entered, and how often its budget cut it short (those positions get no
+// warning).
+void BM_DeadEndCheck(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    const int which = static_cast<int>(state.range(0));
+    const auto& positions = PositionSet(which);
+    for (auto _ : state) {
+        std::vector<double> best(positions.size(), 1e300);
+        std::vector<double> entered(positions.size(), 0);
+        std::size_t deadEnds = 0, unknown = 0;
+        for (int run = 0; run < TIMING_RUNS; ++run) {
+            deadEnds = unknown = 0;
+            for (std::size_t i = 0; i < positions.size(); ++i) {
+                // A fresh check per position, so that no answer comes from the kept one.
+                DeadEndCheck check;
+                const auto start = std::chrono::steady_clock::now();
+                const DeadEndCheck::Verdict verdict =
+                    check.Check(positions[i].stacks, positions[i].capacities, positions[i].colorTotals);
+                best[i] = std::min(best[i], Milliseconds(std::chrono::steady_clock::now() - start));
+                entered[i] = static_cast<double>(check.LastPositionsEntered());
+                deadEnds += verdict == DeadEndCheck::Verdict::DEAD_END ? 1 : 0;
+                unknown += verdict == DeadEndCheck::Verdict::UNKNOWN ? 1 : 0;
+            }
+        }
+        state.counters["positions"] = static_cast<double>(positions.size());
+        state.counters["dead_ends"] = static_cast<double>(deadEnds);
+        state.counters["over_budget"] = static_cast<double>(unknown);
+        state.counters["median_ms"] = Percentile(best, 0.5);
+        state.counters["p99_ms"] = Percentile(best, 0.99);
+        state.counters["worst_ms"] = Percentile(best, 1.0);
+        state.counters["median_entered"] = Percentile(entered, 0.5);
+        state.counters["worst_entered"] = Percentile(entered, 1.0);
+    }
+    state.SetLabel(SetName(which));
+}
+BENCHMARK(BM_DeadEndCheck)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

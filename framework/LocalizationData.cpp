@@ -5,8 +5,8 @@
 
 #include "framework/JsonMgr.h"
 
-const std::array<LocalizationData::ContentTypeName, 52>& LocalizationData::ContentTypeNames() {
-    static const std::array<ContentTypeName, 52> names = {{
+const std::array<LocalizationData::ContentTypeName, 55>& LocalizationData::ContentTypeNames() {
+    static const std::array<ContentTypeName, 55> names = {{
         {ContentType::TITLE_LEVEL, "TITLE_LEVEL"},
         {ContentType::TITLE_VICTORY, "TITLE_VICTORY"},
         {ContentType::TITLE_SETTING, "TITLE_SETTING"},
@@ -59,6 +59,9 @@ const std::array<LocalizationData::ContentTypeName, 52>& LocalizationData::Conte
         {ContentType::TEXT_SHARE_TITLE, "TEXT_SHARE_TITLE"},
         {ContentType::TEXT_SHARE_CONTENT, "TEXT_SHARE_CONTENT"},
         {ContentType::TEXT_SHARE_EXTERNAL_TROPHY, "TEXT_SHARE_EXTERNAL_TROPHY"},
+        {ContentType::TIP_COLOR_MARKS, "TIP_COLOR_MARKS"},
+        {ContentType::TIP_DEAD_END_WARNING, "TIP_DEAD_END_WARNING"},
+        {ContentType::TIP_NO_WAY_OUT, "TIP_NO_WAY_OUT"},
     }};
     return names;
 }

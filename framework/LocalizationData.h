@@ -78,6 +78,10 @@ public:
         TEXT_SHARE_TITLE = 70,
         TEXT_SHARE_CONTENT = 71,
         TEXT_SHARE_EXTERNAL_TROPHY = 72,
+        // The helping switches of the settings popup and the dead-end warning's bubble.
+        TIP_COLOR_MARKS = 80,
+        TIP_DEAD_END_WARNING = 81,
+        TIP_NO_WAY_OUT = 82,
     };
 
     struct ContentTypeName {
@@ -85,7 +89,7 @@ public:
         std::string_view name;
     };
     // Every content type with its name, in the order of the enumeration.
-    static const std::array<ContentTypeName, 52>& ContentTypeNames();
+    static const std::array<ContentTypeName, 55>& ContentTypeNames();
     // The name of a content type; "" for a number that is none.
     static std::string_view NameOf(ContentType type);
 

@@ -40,6 +40,9 @@ public:
         static inline const std::string ON_BTN_SETTING_THEME_CLCIKED = "ON_BTN_SETTING_THEME_CLCIKED";
         static inline const std::string ON_BTN_SOUND_SWITCH_CLICKED = "ON_BTN_SOUND_SWITCH_CLICKED";
         static inline const std::string ON_BTN_VIBRATION_SWITCH_CLICKED = "ON_BTN_VIBRATION_SWITCH_CLICKED";
+        static inline const std::string ON_BTN_COLOR_MARK_SWITCH_CLICKED = "ON_BTN_COLOR_MARK_SWITCH_CLICKED";
+        static inline const std::string ON_BTN_DEAD_END_WARNING_SWITCH_CLICKED =
+            "ON_BTN_DEAD_END_WARNING_SWITCH_CLICKED";
         static inline const std::string ON_BTN_CONSENT_CLICKED = "ON_BTN_CONSENT_CLICKED";
         static inline const std::string ON_IMG_TITLE_CLICKED = "ON_IMG_TITLE_CLICKED";
         static inline const std::string ON_THEME_PANEL_TRY_OPEN_FROM_SETTING_SUCCESS = "ON_THEME_PANEL_TRY_OPEN_FROM_SETTING_SUCCESS";
@@ -103,6 +106,8 @@ public:
         static inline const std::string ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NORMAL_RESULT = "ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NORMAL_RESULT";
         static inline const std::string ON_AUTO_CHECK_NO_MORE_MOVE = "ON_AUTO_CHECK_NO_MORE_MOVE";
         static inline const std::string ON_AUTO_CHECK_HAVE_MOVE = "ON_AUTO_CHECK_HAVE_MOVE";
+        // Pours are left but none of them leads to a sorted level (the dead-end warning's search).
+        static inline const std::string ON_AUTO_CHECK_NO_WAY_OUT = "ON_AUTO_CHECK_NO_WAY_OUT";
         static inline const std::string ON_PROP_ADD_CONTAINER_USE_START = "ON_PROP_ADD_CONTAINER_USE_START";
         static inline const std::string ON_PROP_ADD_CONTAINER_USING = "ON_PROP_ADD_CONTAINER_USING";
         static inline const std::string ON_PROP_ADD_CONTAINER_USE_FINISHED = "ON_PROP_ADD_CONTAINER_USE_FINISHED";
@@ -126,6 +131,9 @@ public:
         static inline const std::string ON_LEVEL_INCREMENT = "ON_LEVEL_INCREMENT";
         static inline const std::string ON_SOUND_SWITCH_STATE_CHANGED = "ON_SOUND_SWITCH_STATE_CHANGED";
         static inline const std::string ON_VIBRATION_SWITCH_STATE_CHANGED = "ON_VIBRATION_SWITCH_STATE_CHANGED";
+        static inline const std::string ON_COLOR_MARK_SWITCH_STATE_CHANGED = "ON_COLOR_MARK_SWITCH_STATE_CHANGED";
+        static inline const std::string ON_DEAD_END_WARNING_SWITCH_STATE_CHANGED =
+            "ON_DEAD_END_WARNING_SWITCH_STATE_CHANGED";
     };
     struct Web {
         static inline const std::string ON_ADS_NOT_READY = "ON_ADS_NOT_READY";

@@ -15,6 +15,7 @@
 #include "game/PlainPrefsMgr.h"
 #include "game/ProtectedPrefsMgr.h"
 #include "game/StoredDateTime.h"
+#include "puzzle/ColorMarks.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ using ProgressData = Model_PlayerInfo::ProgressData;
 using Rate = Model_PlayerInfo::Rate;
 using RemoteConfigCache = Model_PlayerInfo::RemoteConfigCache;
 using Sensitive = Model_PlayerInfo::Sensitive;
+using ColorMark = Model_PlayerInfo::ColorMark;
+using DeadEndWarning = Model_PlayerInfo::DeadEndWarning;
 using ProgressionRules::SaturatingAdd;
 
 int StoredToLevel(int stored) {
@@ -107,6 +110,8 @@ using Msg = Model_Message::Data;
 
 constexpr StoredField AUDIO_DISABLE{&Setting::audioDisable, &Msg::ON_SOUND_SWITCH_STATE_CHANGED};
 constexpr StoredField SHAKE_DISABLE{&Setting::shakeDisable, &Msg::ON_VIBRATION_SWITCH_STATE_CHANGED};
+constexpr StoredField COLOR_MARK{&ColorMark::enabled, &Msg::ON_COLOR_MARK_SWITCH_STATE_CHANGED};
+constexpr StoredField DEAD_END_WARNING{&DeadEndWarning::enabled, &Msg::ON_DEAD_END_WARNING_SWITCH_STATE_CHANGED};
 constexpr StoredField IS_RATED{&Rate::isRated};
 constexpr StoredField RATE_SHOW_COUNT_DOWN{&Rate::rateShowCountDown};
 
@@ -246,6 +251,7 @@ void DataMgr::Awake() {
     if (const auto& loadGameMaps = LoadGameMapsHook()) {
         loadGameMaps();
     }
+    ColorMarks::SetShown(ColorMarksEnabled());
     if (FirstOpenTime() == StoredDateTime::MinValue()) {
         SetFirstOpenTime(CustomDateTime::CurrentTime());
     }
@@ -265,6 +271,31 @@ bool DataMgr::ShakeDisable() {
 }
 void DataMgr::SetShakeDisable(bool value) {
     Write(SHAKE_DISABLE, value);
+}
+bool DataMgr::SwitchOf(int stored, const char* name, bool& damageLogged) {
+    if (stored == 0 || stored == 1) {
+        return stored == 1;
+    }
+    if (!damageLogged) {
+        damageLogged = true;
+        Log::Warning(std::string("Player data: the ") + name + " switch is stored as " + std::to_string(stored) +
+                     ", which is neither on (1) nor off (0); it reads as off");
+    }
+    return false;
+}
+bool DataMgr::ColorMarksEnabled() {
+    return SwitchOf(Read(COLOR_MARK), "colour mark", colorMarkDamageLogged);
+}
+void DataMgr::SetColorMarksEnabled(bool value) {
+    // The drawing learns first, so that listeners to the change message see the new look.
+    ColorMarks::SetShown(value);
+    Write(COLOR_MARK, value ? 1 : 0);
+}
+bool DataMgr::DeadEndWarningEnabled() {
+    return SwitchOf(Read(DEAD_END_WARNING), "dead-end warning", deadEndWarningDamageLogged);
+}
+void DataMgr::SetDeadEndWarningEnabled(bool value) {
+    Write(DEAD_END_WARNING, value ? 1 : 0);
 }
 bool DataMgr::IsRated() {
     return Read(IS_RATED);

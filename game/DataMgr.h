@@ -50,6 +50,13 @@ public:
     void SetAudioDisable(bool value);
     bool ShakeDisable();
     void SetShakeDisable(bool value);
+    // The two helping switches, off by default. A damaged stored value reads as off (logged once
+    // per run); the next write replaces it. Writing the colour-mark switch also tells the liquid
+    // drawing at once.
+    bool ColorMarksEnabled();
+    void SetColorMarksEnabled(bool value);
+    bool DeadEndWarningEnabled();
+    void SetDeadEndWarningEnabled(bool value);
     bool IsRated();
     void SetIsRated(bool value);
     int RateShowCountDown();
@@ -212,6 +219,11 @@ private:
     // Starts the season `seasonIndex` at its first level, ending a season span from now.
     void StartChallengeSeason(int seasonIndex);
     int RemoteIntOrDefault(const char* key, int remote, int builtIn);
+    // A switch kept as 1 or 0 in `stored`; anything else reads as off, with one warning per run.
+    bool SwitchOf(int stored, const char* name, bool& damageLogged);
+
+    bool colorMarkDamageLogged = false;
+    bool deadEndWarningDamageLogged = false;
 
     DateTime loadTimeStart{};
     DateTime loadTimeEnd{};

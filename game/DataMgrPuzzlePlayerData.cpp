@@ -68,3 +68,7 @@ std::optional<std::vector<int>> DataMgrPuzzlePlayerData::ClassicLevelHashMap() {
 std::optional<std::vector<int>> DataMgrPuzzlePlayerData::ChallengeLevelHashMap() {
     return DataMgr::Instance()->ChallengeLevelHashMap();
 }
+
+bool DataMgrPuzzlePlayerData::IsDeadEndWarningOn() {
+    return DataMgr::Instance()->DeadEndWarningEnabled();
+}

@@ -24,4 +24,5 @@ public:
     void SetRemindPropNum(int value) override;
     std::optional<std::vector<int>> ClassicLevelHashMap() override;
     std::optional<std::vector<int>> ChallengeLevelHashMap() override;
+    bool IsDeadEndWarningOn() override;
 };

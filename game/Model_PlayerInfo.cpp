@@ -36,6 +36,8 @@ void Model_PlayerInfo::Init() {
     Register<Store>(false);
     Register<ProgressData>(false);
     Register<Rate>(false);
+    Register<ColorMark>(false);
+    Register<DeadEndWarning>(false);
     Register<RemoteConfigCache>(false);
     Register<Sensitive>(true);
 }

@@ -74,6 +74,19 @@ public:
         }
     };
 
+    // The two helping switches, each its own record so that adding them changed no stored key. A
+    // switch is kept as the number 1 (on) or 0 (off); any other number is damage and reads as off.
+    struct ColorMark {
+        int enabled = 0;
+
+        static constexpr auto Fields() { return std::make_tuple(Field("enabled", &ColorMark::enabled)); }
+    };
+    struct DeadEndWarning {
+        int enabled = 0;
+
+        static constexpr auto Fields() { return std::make_tuple(Field("enabled", &DeadEndWarning::enabled)); }
+    };
+
     struct ProgressData {
         bool isClassicGuideFinished = false;
         bool isChallengeLevelAllClearFirst = false;  // never read or changed
@@ -165,7 +178,8 @@ public:
     };
 
     // Loads every record anew from the stores of the current user folder, in this order: Level,
-    // Theme, Setting, Store, ProgressData, Rate, RemoteConfigCache (plain), Sensitive (protected).
+    // Theme, Setting, Store, ProgressData, Rate, ColorMark, DeadEndWarning, RemoteConfigCache
+    // (plain), Sensitive (protected).
     void Init();
 
     // The loaded record of class T; nullptr when T is not a registered record.

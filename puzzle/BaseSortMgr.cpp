@@ -395,8 +395,27 @@ bool BaseSortMgr::IsNoMoreMoveAutoCheck() const {
 }
 
 void BaseSortMgr::CheckDeadSituation() {
-    Send(IsNoMoreMoveAutoCheck() ? Model_Message::Game::ON_AUTO_CHECK_NO_MORE_MOVE
-                                 : Model_Message::Game::ON_AUTO_CHECK_HAVE_MOVE);
+    if (IsNoMoreMoveAutoCheck()) {
+        Send(Model_Message::Game::ON_AUTO_CHECK_NO_MORE_MOVE);
+    } else if (PuzzlePlayerData::Instance()->IsDeadEndWarningOn() && IsNoWayOutCheck()) {
+        Send(Model_Message::Game::ON_AUTO_CHECK_NO_WAY_OUT);
+    } else {
+        Send(Model_Message::Game::ON_AUTO_CHECK_HAVE_MOVE);
+    }
+}
+
+bool BaseSortMgr::IsNoWayOutCheck() {
+    std::vector<Model_NextStepSolver::ColorStack> stacks;
+    std::vector<int> capacities;
+    for (const Ref<Controller_Container>& container : containerCtrlList) {
+        if (container) {
+            stacks.push_back(container->GetContentColorStack());
+            capacities.push_back(container->Capacity());
+        }
+    }
+    const std::optional<Model_MapInfo::MapArrange>& arrange = Model_MapInfo::Instance()->MapArrangeData();
+    return deadEndCheck.Check(stacks, capacities, arrange ? arrange->colorTypeList : std::vector<int>{}) ==
+           DeadEndCheck::Verdict::DEAD_END;
 }
 
 // ---- Solved level
@@ -558,6 +577,10 @@ void BaseSortMgr::BackToPrestep() {
         Send(Model_Message::Game::ON_PROP_PRE_STEP_LIST_CLEARED);
     }
     TranferContentBetweenContainers(end, start, moved);
+    // With the warning on, an undo that leads out of a dead end takes its bubble away at once.
+    if (PuzzlePlayerData::Instance()->IsDeadEndWarningOn()) {
+        CheckDeadSituation();
+    }
 }
 
 void BaseSortMgr::RemindNextStep() {

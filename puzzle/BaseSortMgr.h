@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
+#include "puzzle/DeadEndCheck.h"
 #include "puzzle/Model_Content.h"
 #include "puzzle/Model_MapInfo.h"
 #include "puzzle/Model_NextStepSolver.h"
@@ -55,6 +56,10 @@ public:
     bool IsLevelSolved() const;
     // No pour is left in an unsolved level.
     bool IsNoMoreMoveAutoCheck() const;
+    // The hint search (within DeadEndCheck's budget) shows that no pours sort the level any more.
+    // Asked after every tap that leaves pours, while the player's dead-end warning is on.
+    bool IsNoWayOutCheck();
+    const DeadEndCheck& DeadEndChecker() const { return deadEndCheck; }
     void CheckContainerFinalMap();
     void HandleOnContainerFixAnimComplete();
     void ClrEmptyContainersAndRemap();
@@ -97,4 +102,5 @@ private:
     ThemeType currentTheme = ThemeType::NULL_;
     MapData levelMapData;
     RoutineHandle levelEndRoutine;
+    DeadEndCheck deadEndCheck;
 };

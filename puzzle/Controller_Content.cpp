@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Angles.h"
 #include "framework/EffectMgr.h"
+#include "puzzle/ColorMarks.h"
 #include "puzzle/LocalLayout.h"
 
 namespace {
@@ -194,7 +195,26 @@ void Controller_Content::PushToMaterial(Model_Content::LiquidType type) {
     if (Material* material = viewCtrl->ContentMaterial()) {
         UICtrl_Content::SetContentMaterialData(*material, type, liquidColorArray, liquidAngle,
                                                liquidHeightArray);
+        UICtrl_Content::SetMaterialMarks(*material, MarksOf(liquidColorArray, themeType));
     }
+}
+
+std::vector<float> Controller_Content::MarksOf(const std::vector<Color>& colors, ThemeType theme) {
+    std::vector<float> marks(colors.size(), -1.0f);
+    Model_Content* content = Model_Content::Instance();
+    for (std::size_t slot = 0; slot < colors.size(); ++slot) {
+        if (colors[slot].a <= 0) {
+            continue;
+        }
+        for (int code = static_cast<int>(ColorType::TYPE_1); code <= static_cast<int>(ColorType::TYPE_12); ++code) {
+            const ColorType color = static_cast<ColorType>(code);
+            if (ColorDistanceSquared(colors[slot], content->GetColor(theme, color)) < SAME_COLOR_EPSILON) {
+                marks[slot] = static_cast<float>(ColorMarks::SymbolOf(color));
+                break;
+            }
+        }
+    }
+    return marks;
 }
 
 void Controller_Content::StartHeightRoutine(float delay, float slotTime, Callback onFrame,

@@ -38,6 +38,9 @@ public:
     // absent stack gives an empty array.
     static std::vector<Color> GetColorArrayFromStack(const std::vector<ColorData>* colorDataStack,
                                                      ThemeType theme);
+    // The colour mark of each drawn colour: the symbol of the theme's liquid colour it is, or -1
+    // (the hidden colour, an empty slot, a colour half-way through a change).
+    static std::vector<float> MarksOf(const std::vector<Color>& colors, ThemeType theme);
 
     // Animates the slots towards the layers, SINGLE_CONTENT_TRANS_TIME per slot; `onFrame`
     // runs after every frame that changed a height, `onComplete` once all slots are there.

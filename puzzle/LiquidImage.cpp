@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Feather.h"
 #include "engine/render/MaterialTextures.h"
+#include "puzzle/ColorMarks.h"
 #include "puzzle/TiledTexture.h"
 
 namespace {
@@ -88,6 +89,10 @@ void LiquidImage::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color t
     DrawBands(renderer, toPixels, tint, surface, outline);
     DrawSurfaceFilm(renderer, toPixels, tint, surface, outline);
     DrawEffect(renderer, toPixels, tint, surface, outline, time);
+    if (ColorMarks::Shown()) {
+        DrawMarks(toPixels, tint);
+        EdgeFeather::Flush(renderer, nullptr, vertices, indices);
+    }
 }
 
 Color LiquidImage::Shaded(Color base, float shade, float height) {
@@ -126,8 +131,19 @@ void LiquidImage::DrawBands(SDL_Renderer* renderer, const Matrix2D& toPixels, Co
         EdgeFeather::AppendConvex(pixels, piece.rims, colors, Feather::DEFAULT_RIM_PIXELS, nullptr, vertices,
                                   indices);
     };
+    bandPlaces.assign(static_cast<std::size_t>(surface.maxIndex + 1), BandPlace{});
     for (const LiquidGeometry::Piece& piece : pieces) {
         const std::size_t slot = static_cast<std::size_t>(piece.slot);
+        if (slot < bandPlaces.size() && piece.points.size() >= 3) {
+            // A convex piece's centre is the area-weighted centre of its fan of triangles.
+            const Vector2 first = piece.points.front();
+            for (std::size_t i = 1; i + 1 < piece.points.size(); ++i) {
+                const Vector2 b = piece.points[i], c = piece.points[i + 1];
+                const float area = std::fabs((b.x - first.x) * (c.y - first.y) - (c.x - first.x) * (b.y - first.y)) / 2;
+                bandPlaces[slot].area += area;
+                bandPlaces[slot].weighted += (first + b + c) * (area / 3);
+            }
+        }
         const Color slotColor = slot < slotColors.size() ? slotColors[slot] : Color::Clear();
         if (slotColor.a * tint.a <= 0) {
             continue;
@@ -248,5 +264,31 @@ void LiquidImage::DrawEffect(SDL_Renderer* renderer, const Matrix2D& toPixels, C
     EdgeFeather::Flush(renderer, texture, vertices, indices);
     if (additive) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+}
+
+void LiquidImage::DrawMarks(const Matrix2D& toPixels, Color tint) {
+    const std::vector<float> marks = material->GetFloatArray("waterMarks");
+    const std::vector<Color> slotColors = material->GetColorArray("waterColors");
+    const float width = GetGameObject()->Transform().RectSize().x;
+    const float pixelsPerUnit = std::hypot(toPixels.a, toPixels.b);
+    const float fullSize = MARK_SIZE * width;
+    if (!(fullSize > 0) || !(pixelsPerUnit > 0)) {
+        return;
+    }
+    const std::size_t count = std::min(marks.size(), bandPlaces.size());
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const BandPlace& place = bandPlaces[slot];
+        if (!(marks[slot] >= 0) || !(place.area > 0)) {
+            continue;
+        }
+        // The band's thickness across the rect bounds the mark, so it stays inside a thin band.
+        const float size = std::min(fullSize, 0.8f * place.area / width);
+        if (size < MARK_MIN_SHARE * fullSize) {
+            continue;
+        }
+        const float alpha = tint.a * (slot < slotColors.size() ? slotColors[slot].a : 1.0f);
+        ColorMarks::Append(static_cast<int>(marks[slot]), toPixels.Apply(place.weighted / place.area),
+                           size * pixelsPerUnit, alpha, vertices, indices);
     }
 }

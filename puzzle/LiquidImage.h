@@ -22,6 +22,9 @@
 //   "_SurfaceDepth"      float: that film's depth in local units (12)
 //   "_BandShade"         float 0..1: each band lighter towards its top and darker towards its
 //                        bottom by half this much (0)
+//   "waterMarks"         float array: slot i's colour mark (a ColorMarks symbol), negative for
+//                        none; drawn over everything while ColorMarks::Shown(), at the middle of
+//                        the slot's band, shrinking with the band as it empties
 // Without a material it draws as a plain image. The image's own sprite and colour, when set, are
 // the tube's empty inside, drawn behind the liquid.
 #pragma once
@@ -38,6 +41,10 @@
 class LiquidImage : public Image {
 public:
     static constexpr float DEFAULT_SURFACE_DEPTH = 12;
+    // A colour mark's size in widths of the rect, and the least share of that size a thinning
+    // band still shows its mark at (below it the mark would stick out of the band).
+    static constexpr float MARK_SIZE = 0.55f;
+    static constexpr float MARK_MIN_SHARE = 0.45f;
 
     LiquidImage() { SetRaycastTarget(false); }
 
@@ -62,7 +69,14 @@ private:
                          const LiquidGeometry::Surface& surface, const LiquidGeometry::Piece& outline);
     void DrawEffect(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint,
                     const LiquidGeometry::Surface& surface, const LiquidGeometry::Piece& outline, double time);
+    void DrawMarks(const Matrix2D& toPixels, Color tint);
     LiquidGeometry::Piece Outline(const Matrix2D& toPixels) const;
+
+    // Each drawn slot's band: its area (local units) and area-weighted centre, from DrawBands.
+    struct BandPlace {
+        float area = 0;
+        Vector2 weighted{0, 0};
+    };
 
     std::shared_ptr<Material> material;
     float bottomRadius = 0.5f;
@@ -72,4 +86,5 @@ private:
     std::vector<SDL_Color> colors;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<BandPlace> bandPlaces;
 };

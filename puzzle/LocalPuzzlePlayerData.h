@@ -23,6 +23,7 @@ public:
     void SetRemindPropNum(int value) override { remindPropNum = value; }
     std::optional<std::vector<int>> ClassicLevelHashMap() override { return classicLevelHashMap; }
     std::optional<std::vector<int>> ChallengeLevelHashMap() override { return challengeLevelHashMap; }
+    bool IsDeadEndWarningOn() override { return isDeadEndWarningOn; }
 
     GameMode mode = GameMode::CLASSIC;
     int guideLevel = 1;
@@ -37,4 +38,5 @@ public:
     int remindPropNum = 0;
     std::optional<std::vector<int>> classicLevelHashMap;
     std::optional<std::vector<int>> challengeLevelHashMap;
+    bool isDeadEndWarningOn = false;
 };

@@ -152,7 +152,7 @@ bool Model_NextStepSolver::SolveWithDFS(int deep) {
     }
     // Entering the start position is the one step that Search leaves to its caller.
     const bool solved = visitedMapDict.Insert(currentKey.data(), deep) && Search(deep);
-    if (visitedMapDict.Exhausted()) {
+    if (visitedMapDict.Exhausted() && visitedMapDict.Count() < visitedMapDict.EntryBudget()) {
         Log::Warning("Hint solver: gave up after " + std::to_string(visitedMapDict.Count()) +
                      " positions, the most that fit in " + std::to_string(visitedMapDict.ByteBudget() >> 20) +
                      " MB; no hint");
@@ -234,6 +234,7 @@ void Model_NextStepSolver::SimplifySolveResult(std::vector<MoveAction>& list) {
 // ---- The packed search ----
 
 bool Model_NextStepSolver::PrepareSearch() {
+    depthLimitReached = false;
     const auto tubes = containerStateMap.size();
     if (tubes != containerCapacityList.size()) {
         Log::Warning("Hint solver: " + std::to_string(tubes) + " tubes but " +
@@ -460,6 +461,7 @@ inline void Model_NextStepSolver::MoveLayers(int from, int to, int num) {
 // source stay valid through the loop.
 bool Model_NextStepSolver::Search(int deep) {
     if (deep > DFS_MAX_DEEP) {
+        depthLimitReached = true;
         return false;
     }
     if (unsortedCount == 0) {

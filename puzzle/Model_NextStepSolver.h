@@ -114,7 +114,14 @@ public:
     // level needs a few thousand positions at most, while a broken or contrived one can reach
     // many millions. SearchBudgetExhausted() tells whether the last search stopped so.
     void SetSearchByteBudget(std::size_t bytes) { visitedMapDict.SetByteBudget(bytes); }
+    // The search also stops, without a solution and without a warning, once it has entered
+    // `positions` positions (no limit unless set): a bound that gives the same answer on every
+    // machine, for checks that must not hold up play.
+    void SetSearchPositionBudget(std::size_t positions) { visitedMapDict.SetEntryBudget(positions); }
     bool SearchBudgetExhausted() const { return visitedMapDict.Exhausted(); }
+    // Whether the last search reached a position deeper than DFS_MAX_DEEP: it then did not look
+    // beyond it, so a search without a solution has not shown that none exists.
+    bool DepthLimitReached() const { return depthLimitReached; }
 
     // The depth a position (given as its GetMapString form) was first entered at, if it was.
     std::optional<int> FirstDepthOf(std::string_view mapString) const;
@@ -179,6 +186,7 @@ private:
     std::vector<ColorType> keyColors;
     int keyTokenBits = 0;
     std::size_t peakMemoryBytes = 0;
+    bool depthLimitReached = false;
     std::vector<ContainerPopDataLog> popDataLogs;
     std::vector<std::uint8_t> deletedMoves;
 };

@@ -81,7 +81,8 @@ void PositionKeyTable::Append(const std::uint64_t* key, int depth) {
 }
 
 bool PositionKeyTable::InsertAt(std::size_t slot, std::uint64_t hash, const std::uint64_t* key, int depth) {
-    if (exhausted) {
+    if (exhausted || count >= entryBudget) {
+        exhausted = true;
         return false;
     }
     // Only growing the index or starting a block takes memory.

@@ -12,8 +12,8 @@
 // the entry number, so that a probe reads one slot before it reads a stored key. Growing rebuilds
 // only the index, from the stored keys, so nothing large is ever copied.
 //
-// The table never holds more than its byte budget: an insert that would need more memory is
-// refused and the table reads as exhausted until the next Reset. Memory is kept from one request
+// The table never holds more than its byte budget, nor more entries than its entry budget: an
+// insert past either is refused and the table reads as exhausted until the next Reset. Memory is kept from one request
 // to the next up to RETAINED_BYTES_LIMIT.
 class PositionKeyTable {
 public:
@@ -46,6 +46,9 @@ public:
     // Takes effect for the growth that follows; memory already held stays.
     void SetByteBudget(std::size_t bytes) { byteBudget = bytes; }
     std::size_t ByteBudget() const { return byteBudget; }
+    // At most this many keys (no limit unless set); takes effect for the inserts that follow.
+    void SetEntryBudget(std::size_t entries) { entryBudget = entries; }
+    std::size_t EntryBudget() const { return entryBudget; }
     bool Exhausted() const { return exhausted; }
 
     int KeyWords() const { return keyWords; }
@@ -108,6 +111,7 @@ private:
     std::size_t slotCount = 0;
     std::size_t growAt = 0;
     std::size_t byteBudget = DEFAULT_BYTE_BUDGET;
+    std::size_t entryBudget = SIZE_MAX;
     bool exhausted = false;
     std::size_t peakBytes = 0;
     std::vector<std::uint64_t> slots;

@@ -1,5 +1,5 @@
 // The player values the level rules read and write: mode, level, season, theme, the extra-tube
-// state and the hint stock. The puzzle sits below the player data store, so the store installs
+// state, the hint stock and the dead-end warning switch. The puzzle sits below the player data store, so the store installs
 // itself behind this interface at start-up; until then (tools, tests, sample tubes) a plain
 // in-memory record answers.
 #pragma once
@@ -42,4 +42,6 @@ public:
     // Level position (0-based) -> map index; absent when levels map to themselves.
     virtual std::optional<std::vector<int>> ClassicLevelHashMap() = 0;
     virtual std::optional<std::vector<int>> ChallengeLevelHashMap() = 0;
+    // The player's switch for the early dead-end warning (off unless the player turned it on).
+    virtual bool IsDeadEndWarningOn() = 0;
 };

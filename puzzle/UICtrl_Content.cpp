@@ -63,6 +63,10 @@ void UICtrl_Content::SetMaterialColors(Material& material, const std::vector<Col
     material.SetColorArray("waterColors", colors);
 }
 
+void UICtrl_Content::SetMaterialMarks(Material& material, std::vector<float> marks) {
+    material.SetFloatArray("waterMarks", std::move(marks));
+}
+
 void UICtrl_Content::SetMaterialLine(Material& material, float angle, const std::vector<float>& heights) {
     const float k = std::tan(DegreesToRadians(-angle));
     const float c = std::fabs(k);
@@ -138,6 +142,7 @@ void UICtrl_Content::ChangeContentMaterial(const Material* content) {
         contentMaterial->SetInt("waterLineMaxIndex", previous->GetInt("waterLineMaxIndex"));
         contentMaterial->SetFloatArray("waterLineBs", previous->GetFloatArray("waterLineBs"));
         contentMaterial->SetColorArray("waterColors", previous->GetColorArray("waterColors"));
+        contentMaterial->SetFloatArray("waterMarks", previous->GetFloatArray("waterMarks"));
     }
     ScaleEffectTexture();
     if (contentImage != nullptr) {

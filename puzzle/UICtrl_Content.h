@@ -28,6 +28,8 @@ public:
     // pouring out.
     static void SetMaterialWave(Material& material, LiquidType type);
     static void SetMaterialColors(Material& material, const std::vector<Color>& colors);
+    // One colour mark per slot (a ColorMarks symbol, negative for none).
+    static void SetMaterialMarks(Material& material, std::vector<float> marks);
     // One surface line per filled slot from the bottom: each leaves exactly the slots' summed
     // height of the unit square below it at the tilt `angle` (degrees).
     static void SetMaterialLine(Material& material, float angle, const std::vector<float>& heights);

@@ -22,6 +22,7 @@ const std::vector<Controller_MainPlayPanel::Binding>& Controller_MainPlayPanel::
         {Msg::Game::ON_AUTO_CHECK_NO_MORE_MOVE, &C::HandleOnNoMoreMove},
         {Msg::Game::ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NO_RESULT, &C::HandleOnNoMoreMove},
         {Msg::Game::ON_AUTO_CHECK_HAVE_MOVE, &C::HandleOnHaveMove},
+        {Msg::Game::ON_AUTO_CHECK_NO_WAY_OUT, &C::HandleOnNoWayOut},
         {Msg::Game::ON_GAME_SORT_FINISH_ANIM_START, &C::HandleOnSortFinishAnimStart},
         {Msg::Game::ON_GAME_SORT_FINISH_ANIM_COMPLETE, &C::HandleOnSortFinishAnimComplete},
         {Msg::UI::ON_ANIM_COIN_COLLECTED_FINISHED, &C::HandleOnCoinCollectedFinished},
@@ -282,6 +283,13 @@ void Controller_MainPlayPanel::HandleOnLevelStart() {
 }
 
 void Controller_MainPlayPanel::HandleOnNoMoreMove() {
+    viewCtrl->SetNoMoreMoveRemindText(LocalizationData::ContentType::TIP_NO_MOVE);
+    viewCtrl->SetNoMoreMoveRemindState(true);
+    viewCtrl->SetThemeExpRemindState(false);
+}
+
+void Controller_MainPlayPanel::HandleOnNoWayOut() {
+    viewCtrl->SetNoMoreMoveRemindText(LocalizationData::ContentType::TIP_NO_WAY_OUT);
     viewCtrl->SetNoMoreMoveRemindState(true);
     viewCtrl->SetThemeExpRemindState(false);
 }

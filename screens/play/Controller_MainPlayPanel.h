@@ -58,6 +58,8 @@ private:
 
     void HandleOnPropOrCoinChanged() { CheckAllPropButtonState(); }
     void HandleOnNoMoreMove();
+    // The dead-end warning: the same bubble at once, with its own words.
+    void HandleOnNoWayOut();
     void HandleOnHaveMove() { viewCtrl->SetNoMoreMoveRemindState(false); }
     void HandleOnSortFinishAnimStart() { viewCtrl->SetMaskState(true); }
     void HandleOnSortFinishAnimComplete();

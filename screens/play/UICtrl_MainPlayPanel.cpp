@@ -97,6 +97,13 @@ void UICtrl_MainPlayPanel::SetNoMoreMoveRemindState(bool shown) {
 void UICtrl_MainPlayPanel::SetThemeExpRemindState(bool shown) {
     SetShown(themeExpReminderTrans, shown);
 }
+void UICtrl_MainPlayPanel::SetNoMoreMoveRemindText(LocalizationData::ContentType type) {
+    if (type == noMoreMoveRemindText) {
+        return;
+    }
+    noMoreMoveRemindText = type;
+    SetTextLocalizationContent(TextAt(*this, "BUT_Add/ButtonReminder/TEXT_RemindWord"), type);
+}
 bool UICtrl_MainPlayPanel::IsMaskShown() const {
     return IsShown(maskTrans);
 }

@@ -26,6 +26,10 @@ public:
     void SetSkipCostText(int cost);
     void SetMaskState(bool shown);
     void SetNoMoreMoveRemindState(bool shown);
+    // The bubble's words: "no more moves" (TIP_NO_MOVE, as it starts) or the dead-end warning's
+    // "no way out" (TIP_NO_WAY_OUT); the text is set only when it changes.
+    void SetNoMoreMoveRemindText(LocalizationData::ContentType type);
+    LocalizationData::ContentType NoMoreMoveRemindText() const { return noMoreMoveRemindText; }
     void SetThemeExpRemindState(bool shown);
     GameObject* GetCoinBoxTransform() const { return coinBoxTrans.Get(); }
 
@@ -50,4 +54,5 @@ private:
     Ref<Text> levelShowText;
     Ref<Text> skipButtonCostText;
     std::map<PropButtonType, std::unique_ptr<PropButtonView>> propButtonViewDict;
+    LocalizationData::ContentType noMoreMoveRemindText = LocalizationData::ContentType::TIP_NO_MOVE;
 };

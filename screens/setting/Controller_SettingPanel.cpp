@@ -21,6 +21,8 @@ void Controller_SettingPanel::Start() {
     DataMgr* data = DataMgr::Instance();
     viewCtrl->SetSoundIcon(!data->AudioDisable());
     viewCtrl->SetShakeIcon(!data->ShakeDisable());
+    viewCtrl->SetColorMarkIcon(data->ColorMarksEnabled());
+    viewCtrl->SetDeadEndWarningIcon(data->DeadEndWarningEnabled());
 }
 
 void Controller_SettingPanel::RegistMsgEvent() {
@@ -37,6 +39,14 @@ void Controller_SettingPanel::RegistMsgEvent() {
                   &Controller_SettingPanel::HandleOnSoundSwitchStateChanged);
     bus->Register(Msg::Data::ON_VIBRATION_SWITCH_STATE_CHANGED, this,
                   &Controller_SettingPanel::HandleOnVibrationSwitchStateChanged);
+    bus->Register(Msg::UI::ON_BTN_COLOR_MARK_SWITCH_CLICKED, this,
+                  &Controller_SettingPanel::HandleOnColorMarkSwitchClicked);
+    bus->Register(Msg::UI::ON_BTN_DEAD_END_WARNING_SWITCH_CLICKED, this,
+                  &Controller_SettingPanel::HandleOnDeadEndWarningSwitchClicked);
+    bus->Register(Msg::Data::ON_COLOR_MARK_SWITCH_STATE_CHANGED, this,
+                  &Controller_SettingPanel::HandleOnColorMarkSwitchStateChanged);
+    bus->Register(Msg::Data::ON_DEAD_END_WARNING_SWITCH_STATE_CHANGED, this,
+                  &Controller_SettingPanel::HandleOnDeadEndWarningSwitchStateChanged);
     bus->Register(Msg::UI::ON_IMG_TITLE_CLICKED, this, &Controller_SettingPanel::HandleOnTitleImageClicked);
 }
 
@@ -57,6 +67,14 @@ void Controller_SettingPanel::RemoveMsgEvent() {
                 &Controller_SettingPanel::HandleOnSoundSwitchStateChanged);
     bus->Remove(Msg::Data::ON_VIBRATION_SWITCH_STATE_CHANGED, this,
                 &Controller_SettingPanel::HandleOnVibrationSwitchStateChanged);
+    bus->Remove(Msg::UI::ON_BTN_COLOR_MARK_SWITCH_CLICKED, this,
+                  &Controller_SettingPanel::HandleOnColorMarkSwitchClicked);
+    bus->Remove(Msg::UI::ON_BTN_DEAD_END_WARNING_SWITCH_CLICKED, this,
+                  &Controller_SettingPanel::HandleOnDeadEndWarningSwitchClicked);
+    bus->Remove(Msg::Data::ON_COLOR_MARK_SWITCH_STATE_CHANGED, this,
+                  &Controller_SettingPanel::HandleOnColorMarkSwitchStateChanged);
+    bus->Remove(Msg::Data::ON_DEAD_END_WARNING_SWITCH_STATE_CHANGED, this,
+                  &Controller_SettingPanel::HandleOnDeadEndWarningSwitchStateChanged);
     bus->Remove(Msg::UI::ON_IMG_TITLE_CLICKED, this, &Controller_SettingPanel::HandleOnTitleImageClicked);
 }
 
@@ -88,6 +106,24 @@ void Controller_SettingPanel::HandleOnSoundSwitchStateChanged() {
 
 void Controller_SettingPanel::HandleOnVibrationSwitchStateChanged() {
     viewCtrl->SetShakeIcon(!DataMgr::Instance()->ShakeDisable());
+}
+
+void Controller_SettingPanel::HandleOnColorMarkSwitchClicked() {
+    DataMgr* data = DataMgr::Instance();
+    data->SetColorMarksEnabled(!data->ColorMarksEnabled());
+}
+
+void Controller_SettingPanel::HandleOnDeadEndWarningSwitchClicked() {
+    DataMgr* data = DataMgr::Instance();
+    data->SetDeadEndWarningEnabled(!data->DeadEndWarningEnabled());
+}
+
+void Controller_SettingPanel::HandleOnColorMarkSwitchStateChanged() {
+    viewCtrl->SetColorMarkIcon(DataMgr::Instance()->ColorMarksEnabled());
+}
+
+void Controller_SettingPanel::HandleOnDeadEndWarningSwitchStateChanged() {
+    viewCtrl->SetDeadEndWarningIcon(DataMgr::Instance()->DeadEndWarningEnabled());
 }
 
 void Controller_SettingPanel::HandleOnTitleImageClicked() {

@@ -1,4 +1,5 @@
-// The settings popup: the sound and vibration switches and their pictures, the theme panel (not
+// The settings popup: the sound, vibration, colour-mark and dead-end warning switches and their
+// pictures, the theme panel (not
 // on a level that shows only the top layers), sharing the game, and, when the remote
 // configuration allows it, the debug level-and-coin setter behind a run of taps on the title.
 // Close and home are the flow's to carry out. Listeners are registered while the popup is shown.
@@ -23,6 +24,10 @@ public:
     void HandleOnVibrationSwitchClicked();
     void HandleOnSoundSwitchStateChanged();
     void HandleOnVibrationSwitchStateChanged();
+    void HandleOnColorMarkSwitchClicked();
+    void HandleOnDeadEndWarningSwitchClicked();
+    void HandleOnColorMarkSwitchStateChanged();
+    void HandleOnDeadEndWarningSwitchStateChanged();
     // Counts only while `allow_cheat_button` is on; the count lives as long as the popup object.
     void HandleOnTitleImageClicked();
 

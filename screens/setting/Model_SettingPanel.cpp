@@ -13,6 +13,16 @@ const Model_SettingPanel::IconSpriteDict& Model_SettingPanel::VibrationIconSprit
     return vibrationIconSpriteDict;
 }
 
+const Model_SettingPanel::IconSpriteDict& Model_SettingPanel::ColorMarkIconSpriteDict() {
+    Fill(colorMarkIconSpriteDict, COLOR_MARK_ON_ICON_PATH, COLOR_MARK_OFF_ICON_PATH);
+    return colorMarkIconSpriteDict;
+}
+
+const Model_SettingPanel::IconSpriteDict& Model_SettingPanel::DeadEndWarningIconSpriteDict() {
+    Fill(deadEndWarningIconSpriteDict, DEAD_END_ON_ICON_PATH, DEAD_END_OFF_ICON_PATH);
+    return deadEndWarningIconSpriteDict;
+}
+
 void Model_SettingPanel::Fill(IconSpriteDict& dict, const std::string& onPath, const std::string& offPath) {
     if (dict[true] == nullptr) {
         dict[true] = ResMgr::Instance()->GetAssetCache<Sprite>(onPath);

@@ -15,12 +15,18 @@ public:
     static inline const std::string SOUND_OFF_ICON_PATH = "GUI/Sprite/Icon/SoundOffIcon.png";
     static inline const std::string SHAKE_ON_ICON_PATH = "GUI/Sprite/Icon/ShakeOnIcon.png";
     static inline const std::string SHAKE_OFF_ICON_PATH = "GUI/Sprite/Icon/ShakeOffIcon.png";
+    static inline const std::string COLOR_MARK_ON_ICON_PATH = "GUI/Sprite/Icon/ColorMarkOnIcon.png";
+    static inline const std::string COLOR_MARK_OFF_ICON_PATH = "GUI/Sprite/Icon/ColorMarkOffIcon.png";
+    static inline const std::string DEAD_END_ON_ICON_PATH = "GUI/Sprite/Icon/DeadEndOnIcon.png";
+    static inline const std::string DEAD_END_OFF_ICON_PATH = "GUI/Sprite/Icon/DeadEndOffIcon.png";
 
     using IconSpriteDict = std::map<bool, std::shared_ptr<Sprite>>;
 
     // Main thread only. A picture that did not load is looked up again at the next use.
     const IconSpriteDict& SoundIconSpriteDict();
     const IconSpriteDict& VibrationIconSpriteDict();
+    const IconSpriteDict& ColorMarkIconSpriteDict();
+    const IconSpriteDict& DeadEndWarningIconSpriteDict();
 
 private:
     friend class Singleton<Model_SettingPanel>;
@@ -30,4 +36,6 @@ private:
 
     IconSpriteDict soundIconSpriteDict;
     IconSpriteDict vibrationIconSpriteDict;
+    IconSpriteDict colorMarkIconSpriteDict;
+    IconSpriteDict deadEndWarningIconSpriteDict;
 };

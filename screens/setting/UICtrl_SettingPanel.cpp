@@ -19,6 +19,12 @@ void UICtrl_SettingPanel::Awake() {
     if (GameObject* icon = GetViewObj("IMG_Panel/BUT_Vibration/IMG_Icon")) {
         shakeIconImage = icon->GetComponent<Image>();
     }
+    if (GameObject* icon = GetViewObj("IMG_Panel/BUT_ColorMark/IMG_Icon")) {
+        colorMarkIconImage = icon->GetComponent<Image>();
+    }
+    if (GameObject* icon = GetViewObj("IMG_Panel/BUT_DeadEndWarning/IMG_Icon")) {
+        deadEndWarningIconImage = icon->GetComponent<Image>();
+    }
 }
 
 void UICtrl_SettingPanel::Start() {
@@ -30,6 +36,8 @@ void UICtrl_SettingPanel::Start() {
         {"IMG_Panel/BUT_Sound/TEXT_Name", Type::TIP_SOUND},
         {"IMG_Panel/BUT_Vibration/TEXT_Name", Type::TIP_VIBRATION},
         {"IMG_Panel/BUT_Share/TEXT_Name", Type::TIP_SHARE},
+        {"IMG_Panel/BUT_ColorMark/TEXT_Name", Type::TIP_COLOR_MARKS},
+        {"IMG_Panel/BUT_DeadEndWarning/TEXT_Name", Type::TIP_DEAD_END_WARNING},
     };
     for (const auto& [path, type] : texts) {
         if (GameObject* node = GetViewObj(path)) {
@@ -45,6 +53,9 @@ void UICtrl_SettingPanel::RegistButtonClickAction() {
     SendOnClick(GetViewObj("IMG_Panel/BUT_Sound"), Model_Message::UI::ON_BTN_SOUND_SWITCH_CLICKED);
     SendOnClick(GetViewObj("IMG_Panel/BUT_Vibration"), Model_Message::UI::ON_BTN_VIBRATION_SWITCH_CLICKED);
     SendOnClick(GetViewObj("IMG_Panel/BUT_Share"), Model_Message::UI::ON_BTN_GAME_SHARE_CLICKED);
+    SendOnClick(GetViewObj("IMG_Panel/BUT_ColorMark"), Model_Message::UI::ON_BTN_COLOR_MARK_SWITCH_CLICKED);
+    SendOnClick(GetViewObj("IMG_Panel/BUT_DeadEndWarning"),
+                Model_Message::UI::ON_BTN_DEAD_END_WARNING_SWITCH_CLICKED);
     AddObjectClickListener(GetViewObj("IMG_Panel/IMG_Head"),
                            [] { MsgMgr::Instance()->Send(Model_Message::UI::ON_IMG_TITLE_CLICKED); });
 }
@@ -58,5 +69,17 @@ void UICtrl_SettingPanel::SetSoundIcon(bool isOn) {
 void UICtrl_SettingPanel::SetShakeIcon(bool isOn) {
     if (Image* image = shakeIconImage.Get()) {
         image->SetSprite(Model_SettingPanel::Instance()->VibrationIconSpriteDict().at(isOn));
+    }
+}
+
+void UICtrl_SettingPanel::SetColorMarkIcon(bool isOn) {
+    if (Image* image = colorMarkIconImage.Get()) {
+        image->SetSprite(Model_SettingPanel::Instance()->ColorMarkIconSpriteDict().at(isOn));
+    }
+}
+
+void UICtrl_SettingPanel::SetDeadEndWarningIcon(bool isOn) {
+    if (Image* image = deadEndWarningIconImage.Get()) {
+        image->SetSprite(Model_SettingPanel::Instance()->DeadEndWarningIconSpriteDict().at(isOn));
     }
 }

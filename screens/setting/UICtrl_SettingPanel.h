@@ -1,6 +1,6 @@
 // The settings popup's view: its buttons and its title image send their bus messages, its texts
-// are set when it first starts, and it shows the sound and vibration switches with their on and
-// off pictures.
+// are set when it first starts, and it shows the sound, vibration, colour-mark and dead-end
+// warning switches with their on and off pictures.
 #pragma once
 
 #include "engine/ui/Image.h"
@@ -12,9 +12,13 @@ public:
     // The pictures for a switch that is on (true) or off.
     void SetSoundIcon(bool isOn);
     void SetShakeIcon(bool isOn);
+    void SetColorMarkIcon(bool isOn);
+    void SetDeadEndWarningIcon(bool isOn);
 
     Image* SoundIconImage() const { return soundIconImage.Get(); }
     Image* ShakeIconImage() const { return shakeIconImage.Get(); }
+    Image* ColorMarkIconImage() const { return colorMarkIconImage.Get(); }
+    Image* DeadEndWarningIconImage() const { return deadEndWarningIconImage.Get(); }
 
 protected:
     void Awake() override;
@@ -23,4 +27,6 @@ protected:
 private:
     Ref<Image> soundIconImage;
     Ref<Image> shakeIconImage;
+    Ref<Image> colorMarkIconImage;
+    Ref<Image> deadEndWarningIconImage;
 };

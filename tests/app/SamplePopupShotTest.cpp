@@ -31,13 +31,13 @@ TEST(SamplePopupShot, OpenedPopupShowsItsStyle) {
               nullptr);
     engine.StepFrames(40);  // the opening takes 0.5 s
     ExpectNear(ReadPixel(engine, 30, 30), {11, 12, 22}, 6, "backdrop over the night ink");
-    const Pixel panel = ReadPixel(engine, 540, 1500);  // panel body between the last button and the rim
+    const Pixel panel = ReadPixel(engine, 540, 1660);  // panel body between the last button and the rim
     EXPECT_LT(panel.r, 70);
     EXPECT_GT(panel.b, panel.r + 20);
-    const Pixel home = ReadPixel(engine, 380, 1370);  // the green home button's face
+    const Pixel home = ReadPixel(engine, 380, 1530);  // the green home button's face
     EXPECT_GT(home.g, 150);
     EXPECT_LT(home.r, 120);
-    const Pixel title = ReadPixel(engine, 540, 390);  // the purple title ribbon
+    const Pixel title = ReadPixel(engine, 540, 230);  // the purple title ribbon
     EXPECT_GT(title.r, 120);
     EXPECT_GT(title.b, 160);
 }

@@ -160,6 +160,8 @@ private:
     static void OnLevel() { ++messages[Model_Message::Data::ON_LEVEL_INCREMENT]; }
     static void OnSound() { ++messages[Model_Message::Data::ON_SOUND_SWITCH_STATE_CHANGED]; }
     static void OnVibration() { ++messages[Model_Message::Data::ON_VIBRATION_SWITCH_STATE_CHANGED]; }
+    static void OnColorMark() { ++messages[Model_Message::Data::ON_COLOR_MARK_SWITCH_STATE_CHANGED]; }
+    static void OnDeadEndWarning() { ++messages[Model_Message::Data::ON_DEAD_END_WARNING_SWITCH_STATE_CHANGED]; }
 
     // Registered before DataMgr is made, so the messages of its creation are counted too.
     static void ListenToDataMessages() {
@@ -169,6 +171,8 @@ private:
         bus->Register(Model_Message::Data::ON_LEVEL_INCREMENT, &OnLevel);
         bus->Register(Model_Message::Data::ON_SOUND_SWITCH_STATE_CHANGED, &OnSound);
         bus->Register(Model_Message::Data::ON_VIBRATION_SWITCH_STATE_CHANGED, &OnVibration);
+        bus->Register(Model_Message::Data::ON_COLOR_MARK_SWITCH_STATE_CHANGED, &OnColorMark);
+        bus->Register(Model_Message::Data::ON_DEAD_END_WARNING_SWITCH_STATE_CHANGED, &OnDeadEndWarning);
     }
 
     Log::Sink previousSink;

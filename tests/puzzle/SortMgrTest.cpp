@@ -13,6 +13,7 @@
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 #include "puzzle/BaseSortMgr.h"
+#include "puzzle/ColorMarks.h"
 #include "puzzle/Controller_Container.h"
 #include "puzzle/Controller_Content.h"
 #include "puzzle/Controller_GameEffect.h"
@@ -291,6 +292,131 @@ TEST_F(SortMgrTest, AStuckPositionIsReportedAndTheExtraTubeUnsticksIt) {
 TEST_F(SortMgrTest, TwoTubesWithTheSameTopAndRoomAreNotStuck) {
     Play({Level({Tube(3, {0, 1, 2}), Tube(3, {1, 2, 2}), Tube(3, {1, 3, 3}), Tube(3, {3, 1, 2})})});
     EXPECT_FALSE(sort->IsNoMoreMoveAutoCheck());
+}
+
+// Positions one pour away from a dead end: `bad` leaves pours but no way to sort the level, `good`
+// keeps it solvable (worked out by hand and by an exhaustive search with partial pours allowed).
+struct DeadEndCase {
+    const char* name;
+    std::vector<std::pair<int, std::vector<int>>> tubes;  // capacity, colours top first
+    std::pair<int, int> bad;
+    std::pair<int, int> good;
+};
+
+const std::vector<DeadEndCase>& DeadEndCases() {
+    static const std::vector<DeadEndCase> cases = {
+        {"two colours, the lone top into the spare", {{3, {2, 1, 2}}, {3, {1, 1, 2}}, {3, {0, 0, 0}}}, {0, 2}, {1, 2}},
+        {"two colours, the pair into the spare", {{3, {2, 2, 1}}, {3, {1, 2, 1}}, {3, {0, 0, 0}}}, {1, 2}, {0, 2}},
+        {"three colours, the first top into the spare",
+         {{3, {2, 1, 1}}, {3, {1, 3, 2}}, {3, {3, 3, 2}}, {3, {0, 0, 0}}},
+         {0, 3},
+         {2, 3}},
+    };
+    return cases;
+}
+
+TEST_F(SortMgrTest, WithTheWarningOnThePourIntoADeadEndIsReportedAtOnceAndNoOtherIs) {
+    player->isDeadEndWarningOn = true;
+    for (const DeadEndCase& c : DeadEndCases()) {
+        for (const bool makeBad : {false, true}) {
+            std::vector<ContainerMap> tubes;
+            for (const auto& [capacity, colours] : c.tubes) {
+                tubes.push_back(Tube(capacity, colours));
+            }
+            Play({Level(tubes)});
+            StepUntil([this] { return AllIdle(); });
+            TakeTrace();
+            // Lifting checks too, and the start is solvable.
+            const auto [from, to] = makeBad ? c.bad : c.good;
+            Tap(static_cast<std::size_t>(from));
+            EXPECT_FALSE(Has(TakeTrace(), "ON_AUTO_CHECK_NO_WAY_OUT")) << c.name;
+            Tap(static_cast<std::size_t>(to));
+            const auto sent = TakeTrace();
+            EXPECT_EQ(Has(sent, "ON_AUTO_CHECK_NO_WAY_OUT"), makeBad) << c.name;
+            EXPECT_NE(Has(sent, "ON_AUTO_CHECK_HAVE_MOVE"), makeBad) << c.name;
+            EXPECT_FALSE(Has(sent, "ON_AUTO_CHECK_NO_MORE_MOVE")) << c.name << ": pours are left";
+            if (makeBad) {
+                // Undo leads back out, and the bubble's all-clear comes with it.
+                StepUntil([this] { return AllIdle(); });
+                Send(Model_Message::Game::ON_PROP_PRE_STEP_USE_START);
+                EXPECT_TRUE(Has(TakeTrace(), "ON_AUTO_CHECK_HAVE_MOVE")) << c.name;
+            }
+            StepUntil([this] { return AllIdle(); });
+        }
+    }
+}
+
+TEST_F(SortMgrTest, WithTheWarningOffADeadEndIsLeftForThePlayerToFind) {
+    const DeadEndCase& c = DeadEndCases().front();
+    std::vector<ContainerMap> tubes;
+    for (const auto& [capacity, colours] : c.tubes) {
+        tubes.push_back(Tube(capacity, colours));
+    }
+    Play({Level(tubes)});
+    StepUntil([this] { return AllIdle(); });
+    TakeTrace();
+    Tap(static_cast<std::size_t>(c.bad.first));
+    Tap(static_cast<std::size_t>(c.bad.second));
+    const auto sent = TakeTrace();
+    EXPECT_FALSE(Has(sent, "ON_AUTO_CHECK_NO_WAY_OUT"));
+    EXPECT_TRUE(Has(sent, "ON_AUTO_CHECK_HAVE_MOVE"));
+    EXPECT_EQ(sort->DeadEndChecker().SearchCount(), 0) << "no search runs while the warning is off";
+    StepUntil([this] { return AllIdle(); });
+    Send(Model_Message::Game::ON_PROP_PRE_STEP_USE_START);
+    EXPECT_FALSE(Has(TakeTrace(), "ON_AUTO_CHECK_HAVE_MOVE"));  // undo runs no tap checks
+}
+
+TEST_F(SortMgrTest, TheDeadEndSearchGivesUpAtItsBudgetAndRunsOncePerPosition) {
+    // The three-colour case after its bad pour, bottom first: the search must look through
+    // several positions before it can tell.
+    using C = ColorType;
+    std::vector<Model_NextStepSolver::ColorStack> stacks = {
+        {C::TYPE_1, C::TYPE_1}, {C::TYPE_2, C::TYPE_3, C::TYPE_1}, {C::TYPE_2, C::TYPE_3, C::TYPE_3}, {C::TYPE_2}};
+    const std::vector<int> capacities = {3, 3, 3, 3};
+    const std::vector<int> totals = {0, 3, 3, 3};
+    DeadEndCheck full;
+    EXPECT_EQ(full.Check(stacks, capacities, totals), DeadEndCheck::Verdict::DEAD_END);
+    const std::size_t needed = full.LastPositionsEntered();
+    ASSERT_GE(needed, 2u);
+    EXPECT_EQ(full.Check(stacks, capacities, totals), DeadEndCheck::Verdict::DEAD_END);
+    EXPECT_EQ(full.SearchCount(), 1) << "the same position is answered from the last search";
+    // A budget of one position fewer cannot look everywhere: that proves nothing.
+    DeadEndCheck tight(needed - 1);
+    EXPECT_EQ(tight.Check(stacks, capacities, totals), DeadEndCheck::Verdict::UNKNOWN);
+    DeadEndCheck exact(needed);
+    EXPECT_EQ(exact.Check(stacks, capacities, totals), DeadEndCheck::Verdict::DEAD_END);
+    // The position before the pour is solvable.
+    EXPECT_EQ(full.Check({{C::TYPE_1, C::TYPE_1, C::TYPE_2}, stacks[1], stacks[2], {}}, capacities, totals),
+              DeadEndCheck::Verdict::SOLVABLE);
+    // A malformed position (a stack over its capacity) is refused, not called a dead end.
+    stacks[0].assign(5, C::TYPE_1);
+    EXPECT_EQ(full.Check(stacks, capacities, totals), DeadEndCheck::Verdict::UNKNOWN);
+}
+
+TEST_F(SortMgrTest, ColourMarksFollowThePouredLayersIntoTheirNewTube) {
+    ColorMarks::SetShown(true);
+    Play({Level({Tube(4, {0, 0, 3, 5}), Tube(4, {0, 0, 0, 3}), Tube(4, {0, 0, 5, 3})})});
+    const auto settled = [this] {
+        for (const auto& tube : sort->ContainerCtrlList()) {
+            if (tube->TransferState() != TrasnferState::IDLE || tube->ContentCtrl()->IsHeightChanging()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    StepUntil(settled);
+    const auto marks = [this](std::size_t tube) {
+        return At(tube)->ContentCtrl()->ViewCtrl()->ContentMaterial()->GetFloatArray("waterMarks");
+    };
+    const float three = static_cast<float>(ColorMarks::SymbolOf(ColorType::TYPE_3));
+    const float five = static_cast<float>(ColorMarks::SymbolOf(ColorType::TYPE_5));
+    EXPECT_EQ(marks(0), (std::vector<float>{five, three, -1, -1}));
+    Tap(0);
+    Tap(1);
+    StepUntil(settled);
+    EXPECT_EQ(marks(0), (std::vector<float>{five, -1, -1, -1}));
+    EXPECT_EQ(marks(1), (std::vector<float>{three, three, -1, -1}));
+    ColorMarks::SetShown(false);
 }
 
 TEST_F(SortMgrTest, ASolvedClassicLevelClosesItsTubesThenEndsHalfASecondLater) {

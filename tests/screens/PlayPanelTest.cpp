@@ -6,6 +6,7 @@
 #include "framework/Model_Message.h"
 #include "framework/MsgTrace.h"
 #include "framework/UIMgr.h"
+#include "engine/ui/Text.h"
 #include "game/DataMgr.h"
 #include "puzzle/BaseSortMgr.h"
 #include "puzzle/Controller_Container.h"
@@ -145,6 +146,40 @@ TEST_F(PlayPanelTest, TheThemeButtonIsRefusedOnAPeekOnlyLevelAndTheCoinBoxStays)
     EXPECT_TRUE(Sent(Model_Message::UI::ON_THEME_PANEL_TRY_OPEN_FROM_PLAY_FAILED));
     EXPECT_FALSE(Sent(Model_Message::UI::ON_THEME_PANEL_TRY_OPEN_FROM_PLAY_SUCCESS));
     EXPECT_TRUE(panel->CoinBox()->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(PlayPanelTest, TheBubbleSaysNoWayOutForTheWarningAndNoMoreMovesOtherwise) {
+    Open();
+    UICtrl_MainPlayPanel* view = panel->ViewCtrl();
+    GameObject* word = panel->GetGameObject()->FindChild("BUT_Add/ButtonReminder/TEXT_RemindWord");
+    ASSERT_NE(word, nullptr);
+    const auto text = [word] { return word->GetComponent<Text>()->GetText(); };
+    const std::string noMoreMoves = text();
+    EXPECT_FALSE(view->IsNoMoreMoveRemindShown());
+    const struct {
+        const std::string* message;
+        bool shown;
+        LocalizationData::ContentType words;
+    } steps[] = {
+        {&Model_Message::Game::ON_AUTO_CHECK_NO_WAY_OUT, true, LocalizationData::ContentType::TIP_NO_WAY_OUT},
+        {&Model_Message::Game::ON_AUTO_CHECK_HAVE_MOVE, false, LocalizationData::ContentType::TIP_NO_WAY_OUT},
+        {&Model_Message::Game::ON_AUTO_CHECK_NO_MORE_MOVE, true, LocalizationData::ContentType::TIP_NO_MOVE},
+        {&Model_Message::Game::ON_AUTO_CHECK_NO_WAY_OUT, true, LocalizationData::ContentType::TIP_NO_WAY_OUT},
+        {&Model_Message::Game::ON_NEXT_STEP_SOLVE_COMPLETE_WITH_NO_RESULT, true,
+         LocalizationData::ContentType::TIP_NO_MOVE},
+    };
+    for (const auto& step : steps) {
+        MsgMgr::Instance()->Send(*step.message);
+        EXPECT_EQ(view->IsNoMoreMoveRemindShown(), step.shown) << *step.message;
+        EXPECT_EQ(view->NoMoreMoveRemindText(), step.words) << *step.message;
+        if (step.words == LocalizationData::ContentType::TIP_NO_MOVE) {
+            EXPECT_EQ(text(), noMoreMoves) << *step.message;
+        } else {
+            EXPECT_EQ(text(), "No way out from here: undo or restart") << *step.message;
+        }
+    }
+    MsgMgr::Instance()->Send(Model_Message::Game::ON_GAME_LEVEL_START);
+    EXPECT_FALSE(view->IsNoMoreMoveRemindShown());
 }
 
 TEST_F(PlayPanelTest, TheWinMaskGoesUpAndTheCoinBoxHidesWhileTheWinPopupCountsItsReward) {

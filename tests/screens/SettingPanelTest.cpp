@@ -10,6 +10,7 @@
 #include "game/Game.h"
 #include "game/ShareMgr.h"
 #include "platform/DeploymentSettings.h"
+#include "puzzle/ColorMarks.h"
 #include "screens/banner/Controller_MiddleBannerReminder.h"
 #include "screens/setting/Controller_SettingPanel.h"
 #include "screens/setting/Model_SettingPanel.h"
@@ -76,6 +77,51 @@ TEST_F(SettingPanelTest, EachSwitchFlipsItsStoredValueAndItsPictureFollows) {
         EXPECT_EQ(s.icon(view)->GetSprite(), s.pictures().at(true)) << s.button;
     }
     // Each switch moved only its own value: both are back on.
+    EXPECT_FALSE(DataMgr::Instance()->AudioDisable());
+    EXPECT_FALSE(DataMgr::Instance()->ShakeDisable());
+}
+
+TEST_F(SettingPanelTest, TheHelpingSwitchesStartOffAndEachTurnsOnlyItselfOnAndOff) {
+    struct Switch {
+        const char* button;
+        std::function<bool()> on;
+        std::function<Image*(UICtrl_SettingPanel&)> icon;
+        std::function<const Model_SettingPanel::IconSpriteDict&()> pictures;
+    };
+    const Switch switches[] = {
+        {"PopupSetting/IMG_Panel/BUT_ColorMark", [] { return DataMgr::Instance()->ColorMarksEnabled(); },
+         [](UICtrl_SettingPanel& view) { return view.ColorMarkIconImage(); },
+         []() -> const Model_SettingPanel::IconSpriteDict& {
+             return Model_SettingPanel::Instance()->ColorMarkIconSpriteDict();
+         }},
+        {"PopupSetting/IMG_Panel/BUT_DeadEndWarning", [] { return DataMgr::Instance()->DeadEndWarningEnabled(); },
+         [](UICtrl_SettingPanel& view) { return view.DeadEndWarningIconImage(); },
+         []() -> const Model_SettingPanel::IconSpriteDict& {
+             return Model_SettingPanel::Instance()->DeadEndWarningIconSpriteDict();
+         }},
+    };
+    Open();
+    UICtrl_SettingPanel& view = *Controller()->ViewCtrl();
+    for (const Switch& s : switches) {
+        ASSERT_NE(s.icon(view), nullptr) << s.button;
+        ASSERT_NE(s.pictures().at(true), nullptr) << s.button;
+        ASSERT_NE(s.pictures().at(false), s.pictures().at(true)) << s.button;
+        EXPECT_FALSE(s.on()) << s.button;
+        EXPECT_EQ(s.icon(view)->GetSprite(), s.pictures().at(false)) << s.button;
+        Tap(s.button);
+        EXPECT_TRUE(s.on()) << s.button;
+        EXPECT_EQ(s.icon(view)->GetSprite(), s.pictures().at(true)) << s.button;
+        for (const Switch& other : switches) {
+            if (&other != &s) {
+                EXPECT_FALSE(other.on()) << s.button << " moved " << other.button;
+            }
+        }
+        EXPECT_EQ(ColorMarks::Shown(), DataMgr::Instance()->ColorMarksEnabled()) << s.button;
+        Tap(s.button);
+        EXPECT_FALSE(s.on()) << s.button;
+        EXPECT_EQ(s.icon(view)->GetSprite(), s.pictures().at(false)) << s.button;
+    }
+    EXPECT_FALSE(ColorMarks::Shown());
     EXPECT_FALSE(DataMgr::Instance()->AudioDisable());
     EXPECT_FALSE(DataMgr::Instance()->ShakeDisable());
 }
