@@ -10,7 +10,6 @@
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
 #include "screens/theme/UICtrl_ThemePanelScroll.h"
-#include "screens/widgets/CardPageLayout.h"
 
 void UICtrl_ThemePanel::Awake() {
     if (GameObject* scroll = GetGameObject()->FindChild("SCROLL_Theme")) {
@@ -19,10 +18,9 @@ void UICtrl_ThemePanel::Awake() {
         }
     }
     Base_View_UI::Awake();
-    if (GameObject* scroll = GetViewObj("SCROLL_Theme")) {
-        themeScroll = scroll->GetComponent<ScrollRect>();
-    }
-    cardContentTrans = GetViewObj("SCROLL_Theme/Viewport/Content");
+    GameObject* scroll = GetViewObj("SCROLL_Theme");
+    pages.Bind(scroll != nullptr ? scroll->GetComponent<ScrollRect>() : nullptr,
+               GetViewObj("SCROLL_Theme/Viewport/Content"));
     if (GameObject* coin = GetViewObj("IMG_Coin/TEXT_CoinCnt")) {
         coinText = coin->GetComponent<Text>();
     }
@@ -51,39 +49,6 @@ void UICtrl_ThemePanel::StopAllAnims() {
     StopPageChangeAnim();
     coinCountAnim.Kill();
     coinCountAnim = {};
-}
-
-float UICtrl_ThemePanel::ScrollViewWidth() const {
-    const ScrollRect* scroll = themeScroll.Get();
-    return scroll != nullptr ? scroll->GetGameObject()->Transform().RectSize().x : 0.0f;
-}
-
-void UICtrl_ThemePanel::SetContentWidth(float width) {
-    if (GameObject* content = cardContentTrans.Get()) {
-        RectTransform& rect = content->Transform();
-        rect.SetSizeDelta({width, rect.SizeDelta().y});
-    }
-}
-
-float UICtrl_ThemePanel::HorizontalNormalizedPosition() const {
-    const ScrollRect* scroll = themeScroll.Get();
-    return scroll != nullptr ? scroll->HorizontalNormalizedPosition() : 0.0f;
-}
-
-void UICtrl_ThemePanel::SetHorizontalNormalizedPosition(float position) {
-    if (ScrollRect* scroll = themeScroll.Get()) {
-        scroll->SetHorizontalNormalizedPosition(position);
-    }
-}
-
-void UICtrl_ThemePanel::PlayPageChangeAnim(float targetPosition) {
-    StopPageChangeAnim();
-    pageChangeAnim = CardPageLayout::PlayPageChangeAnim(themeScroll, targetPosition, Ref<Object>(this));
-}
-
-void UICtrl_ThemePanel::StopPageChangeAnim() {
-    pageChangeAnim.Kill();
-    pageChangeAnim = {};
 }
 
 void UICtrl_ThemePanel::SetPageTabs(int pageNum, float tabHorizontalDis) {

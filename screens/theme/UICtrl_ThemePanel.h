@@ -10,6 +10,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
 #include "framework/Base_View_UI.h"
+#include "screens/widgets/CardPageScroll.h"
 
 class ScrollRect;
 
@@ -22,15 +23,15 @@ public:
 
     void RegistButtonClickAction() override;
 
-    GameObject* CardContentTrans() const { return cardContentTrans.Get(); }
-    float ScrollViewWidth() const;
-    void SetContentWidth(float width);
-    float HorizontalNormalizedPosition() const;
-    void SetHorizontalNormalizedPosition(float position);
+    GameObject* CardContentTrans() const { return pages.Content(); }
+    float ScrollViewWidth() const { return pages.ViewWidth(); }
+    void SetContentWidth(float width) { pages.SetContentWidth(width); }
+    float HorizontalNormalizedPosition() const { return pages.HorizontalNormalizedPosition(); }
+    void SetHorizontalNormalizedPosition(float position) { pages.SetHorizontalNormalizedPosition(position); }
     // Kills a page tween still running first.
-    void PlayPageChangeAnim(float targetPosition);
-    void StopPageChangeAnim();
-    bool IsPageChanging() const { return pageChangeAnim.IsActive(); }
+    void PlayPageChangeAnim(float targetPosition) { pages.PlayPageChangeAnim(targetPosition, Ref<Object>(this)); }
+    void StopPageChangeAnim() { pages.StopPageChangeAnim(); }
+    bool IsPageChanging() const { return pages.IsPageChanging(); }
     // The first `pageNum` tabs shown, `tabHorizontalDis` apart around the middle, the rest hidden;
     // nothing when there are fewer tabs than pages.
     void SetPageTabs(int pageNum, float tabHorizontalDis);
@@ -49,10 +50,8 @@ protected:
     void StopAllAnims() override;
 
 private:
-    Ref<ScrollRect> themeScroll;
-    Ref<GameObject> cardContentTrans;
+    CardPageScroll pages;
     Ref<Text> coinText;
     std::vector<Ref<Image>> pageTabs;
-    TweenHandle pageChangeAnim;
     TweenHandle coinCountAnim;
 };

@@ -2,20 +2,9 @@
 // ON_SCROLL_THEME_PAGE_DRAG_START and ON_SCROLL_THEME_PAGE_DRAG_END.
 #pragma once
 
-#include <cstdint>
+#include "screens/widgets/PageDragRelay.h"
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-
-class ScrollRect;
-
-class UICtrl_ThemePanelScroll : public Component {
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    Ref<ScrollRect> scrollRect;
-    std::uint64_t beginListener = 0;
-    std::uint64_t endListener = 0;
+class UICtrl_ThemePanelScroll : public PageDragRelay {
+public:
+    UICtrl_ThemePanelScroll();
 };

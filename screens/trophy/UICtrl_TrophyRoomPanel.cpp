@@ -29,13 +29,12 @@ Button* ButtonAt(const Base_View_GameElement& view, const char* path) {
 
 void UICtrl_TrophyRoomPanel::Awake() {
     Base_View_UI::Awake();
-    if (GameObject* scroll = GetViewObj("SCROLL_Trophys")) {
-        trophyScroll = scroll->GetComponent<ScrollRect>();
-        if (scroll->GetComponent<UICtrl_TrophyRoomPanelScroll>() == nullptr) {
-            scroll->AddComponent<UICtrl_TrophyRoomPanelScroll>();
-        }
+    GameObject* scroll = GetViewObj("SCROLL_Trophys");
+    if (scroll != nullptr && scroll->GetComponent<UICtrl_TrophyRoomPanelScroll>() == nullptr) {
+        scroll->AddComponent<UICtrl_TrophyRoomPanelScroll>();
     }
-    cardContentTrans = GetViewObj("SCROLL_Trophys/Viewport/Content");
+    pages.Bind(scroll != nullptr ? scroll->GetComponent<ScrollRect>() : nullptr,
+               GetViewObj("SCROLL_Trophys/Viewport/Content"));
     previousPageButton = ButtonAt(*this, "SCROLL_Trophys/PageButtons/BUT_PreviousPage");
     nextPageButton = ButtonAt(*this, "SCROLL_Trophys/PageButtons/BUT_NextPage");
     pageText = TextAt(*this, "SCROLL_Trophys/PageButtons/TEXT_Page");
@@ -55,39 +54,6 @@ void UICtrl_TrophyRoomPanel::RegistButtonClickAction() {
                 UI::ON_BTN_TROPHY_ROOM_NEXT_PAGE_CLICKED);
     SendOnClick(GetViewObj("BUT_Share"), UI::ON_BTN_TROPHY_ROOM_SHARE_CLICKED);
     SendOnClick(GetViewObj("BUT_Back"), UI::ON_BTN_TROPHY_ROOM_EXIT_CLICKED);
-}
-
-float UICtrl_TrophyRoomPanel::ScrollViewWidth() const {
-    const ScrollRect* scroll = trophyScroll.Get();
-    return scroll != nullptr ? scroll->GetGameObject()->Transform().RectSize().x : 0.0f;
-}
-
-void UICtrl_TrophyRoomPanel::SetContentWidth(float width) {
-    if (GameObject* content = cardContentTrans.Get()) {
-        RectTransform& rect = content->Transform();
-        rect.SetSizeDelta({width, rect.SizeDelta().y});
-    }
-}
-
-float UICtrl_TrophyRoomPanel::HorizontalNormalizedPosition() const {
-    const ScrollRect* scroll = trophyScroll.Get();
-    return scroll != nullptr ? scroll->HorizontalNormalizedPosition() : 0.0f;
-}
-
-void UICtrl_TrophyRoomPanel::SetHorizontalNormalizedPosition(float position) {
-    if (ScrollRect* scroll = trophyScroll.Get()) {
-        scroll->SetHorizontalNormalizedPosition(position);
-    }
-}
-
-void UICtrl_TrophyRoomPanel::PlayPageChangeAnim(float targetPosition) {
-    StopPageChangeAnim();
-    pageChangeAnim = CardPageLayout::PlayPageChangeAnim(trophyScroll, targetPosition, Ref<Object>(this));
-}
-
-void UICtrl_TrophyRoomPanel::StopPageChangeAnim() {
-    pageChangeAnim.Kill();
-    pageChangeAnim = {};
 }
 
 void UICtrl_TrophyRoomPanel::SetPageButtonState(bool previousEnabled, bool nextEnabled) {

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "framework/Base_View_UI.h"
 #include "screens/widgets/CardPageLayout.h"
+#include "screens/widgets/CardPageScroll.h"
 
 class Button;
 class ScrollRect;
@@ -17,22 +18,22 @@ public:
 
     void RegistButtonClickAction() override;
 
-    ScrollRect* TrophyScroll() const { return trophyScroll.Get(); }
-    GameObject* CardContentTrans() const { return cardContentTrans.Get(); }
-    float ScrollViewWidth() const;
-    void SetContentWidth(float width);
-    float HorizontalNormalizedPosition() const;
-    void SetHorizontalNormalizedPosition(float position);
+    ScrollRect* TrophyScroll() const { return pages.Scroll(); }
+    GameObject* CardContentTrans() const { return pages.Content(); }
+    float ScrollViewWidth() const { return pages.ViewWidth(); }
+    void SetContentWidth(float width) { pages.SetContentWidth(width); }
+    float HorizontalNormalizedPosition() const { return pages.HorizontalNormalizedPosition(); }
+    void SetHorizontalNormalizedPosition(float position) { pages.SetHorizontalNormalizedPosition(position); }
     // Kills a page tween still running first.
-    void PlayPageChangeAnim(float targetPosition);
-    void StopPageChangeAnim();
+    void PlayPageChangeAnim(float targetPosition) { pages.PlayPageChangeAnim(targetPosition, Ref<Object>(this)); }
+    void StopPageChangeAnim() { pages.StopPageChangeAnim(); }
     void SetPageButtonState(bool previousEnabled, bool nextEnabled);
     void SetPageText(int pageNumber);
 
     bool IsPreviousPageEnabled() const;
     bool IsNextPageEnabled() const;
     std::string PageText() const;
-    bool IsPageChanging() const { return pageChangeAnim.IsActive(); }
+    bool IsPageChanging() const { return pages.IsPageChanging(); }
 
 protected:
     void Awake() override;
@@ -40,10 +41,8 @@ protected:
     void StopAllAnims() override { StopPageChangeAnim(); }
 
 private:
-    Ref<ScrollRect> trophyScroll;
-    Ref<GameObject> cardContentTrans;
+    CardPageScroll pages;
     Ref<Button> previousPageButton;
     Ref<Button> nextPageButton;
     Ref<Text> pageText;
-    TweenHandle pageChangeAnim;
 };

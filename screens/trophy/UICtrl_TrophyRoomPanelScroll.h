@@ -2,20 +2,9 @@
 // room's page-drag messages.
 #pragma once
 
-#include <cstdint>
+#include "screens/widgets/PageDragRelay.h"
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-
-class ScrollRect;
-
-class UICtrl_TrophyRoomPanelScroll : public Component {
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    Ref<ScrollRect> scrollRect;
-    std::uint64_t beginListener = 0;
-    std::uint64_t endListener = 0;
+class UICtrl_TrophyRoomPanelScroll : public PageDragRelay {
+public:
+    UICtrl_TrophyRoomPanelScroll();
 };
