@@ -6,7 +6,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "framework/Model_Message.h"
 #include "framework/MsgMgr.h"
-#include "screens/widgets/CardPageLayout.h"
 #include "screens/trophy/UICtrl_TrophyRoomPanelScroll.h"
 
 namespace {
