@@ -120,42 +120,32 @@ void AudioVibrationMgr::OnDestroy() {
     }
 }
 
-void AudioVibrationMgr::RegistMsgEvent() {
-    MsgMgr* bus = MsgMgr::Instance();
-    bus->Register(Msg::Game::ON_LIQUID_CONTENT_INCREASE_START, this, &C::HandleOnLiquidContentIncreaseStart);
-    bus->Register(Msg::Game::ON_LIQUID_CONTENT_INCREASE_COMPLETE, this,
-                  &C::HandleOnLiquidContentIncreaseComplete);
+template <typename Apply>
+void AudioVibrationMgr::ForEachListener(Apply&& apply) {
+    apply(Msg::Game::ON_LIQUID_CONTENT_INCREASE_START, &C::HandleOnLiquidContentIncreaseStart);
+    apply(Msg::Game::ON_LIQUID_CONTENT_INCREASE_COMPLETE, &C::HandleOnLiquidContentIncreaseComplete);
     for (const Cue& cue : CUES) {
-        bus->Register(*cue.message, this, cue.handler);
+        apply(*cue.message, cue.handler);
     }
     for (const std::string* tap : TAPS) {
-        bus->Register(*tap, this, CLICK);
+        apply(*tap, CLICK);
     }
     for (const std::string* tap : INT_TAPS) {
-        bus->Register(*tap, this, INT_CLICK);
+        apply(*tap, INT_CLICK);
     }
     for (const std::string* tap : OBJECT_TAPS) {
-        bus->Register(*tap, this, OBJECT_CLICK);
+        apply(*tap, OBJECT_CLICK);
     }
+}
+
+void AudioVibrationMgr::RegistMsgEvent() {
+    MsgMgr* bus = MsgMgr::Instance();
+    ForEachListener([&](const std::string& message, auto handler) { bus->Register(message, this, handler); });
 }
 
 void AudioVibrationMgr::RemoveMsgEvent() {
     MsgMgr* bus = MsgMgr::Instance();
-    bus->Remove(Msg::Game::ON_LIQUID_CONTENT_INCREASE_START, this, &C::HandleOnLiquidContentIncreaseStart);
-    bus->Remove(Msg::Game::ON_LIQUID_CONTENT_INCREASE_COMPLETE, this,
-                &C::HandleOnLiquidContentIncreaseComplete);
-    for (const Cue& cue : CUES) {
-        bus->Remove(*cue.message, this, cue.handler);
-    }
-    for (const std::string* tap : TAPS) {
-        bus->Remove(*tap, this, CLICK);
-    }
-    for (const std::string* tap : INT_TAPS) {
-        bus->Remove(*tap, this, INT_CLICK);
-    }
-    for (const std::string* tap : OBJECT_TAPS) {
-        bus->Remove(*tap, this, OBJECT_CLICK);
-    }
+    ForEachListener([&](const std::string& message, auto handler) { bus->Remove(message, this, handler); });
 }
 
 void AudioVibrationMgr::Init() {

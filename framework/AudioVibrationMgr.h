@@ -66,6 +66,9 @@ protected:
 private:
     void RegistMsgEvent();
     void RemoveMsgEvent();
+    // Calls `apply(message, handler)` for every listener, so registering and removing cannot drift.
+    template <typename Apply>
+    void ForEachListener(Apply&& apply);
     static bool AudioDisable();
     static bool ShakeDisable();
     bool IsPouring(const AudioSource* containerAudioSource) const;
