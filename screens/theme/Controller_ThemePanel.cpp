@@ -120,16 +120,21 @@ void Controller_ThemePanel::OnEnable() {
 
 void Controller_ThemePanel::OnDisable() { RemoveMsgEvent(); }
 
+template <typename Apply>
+void Controller_ThemePanel::ForEachListener(Apply&& apply) {
+    using C = Controller_ThemePanel;
+    apply(Msg::UI::ON_IMG_THEME_PAGE_TAB_CLICKED, &C::SwitchToSpecifiedPage);
+    apply(Msg::UI::ON_SCROLL_THEME_PAGE_DRAG_START, &C::HandleOnDragStart);
+    apply(Msg::UI::ON_SCROLL_THEME_PAGE_DRAG_END, &C::HandleOnDragEnd);
+    apply(Msg::UI::ON_IMG_THEME_CARD_CLICKED, &C::HandleOnThemeCardClicked);
+    apply(Msg::UI::ON_BTN_THEME_CARD_UNLOCK_CLICKED, &C::HandleOnThemeCardUnlockClicked);
+    apply(Msg::UI::ON_BTN_CLOSE_THEME_CLICKED, &C::HandleOnThemePanelExit);
+    apply(Msg::Data::ON_COIN_NUM_CHANGED, &C::HandleOnCoinNumChange);
+}
+
 void Controller_ThemePanel::RegistMsgEvent() {
     MsgMgr* bus = MsgMgr::Instance();
-    bus->Register(Msg::UI::ON_IMG_THEME_PAGE_TAB_CLICKED, this, &Controller_ThemePanel::SwitchToSpecifiedPage);
-    bus->Register(Msg::UI::ON_SCROLL_THEME_PAGE_DRAG_START, this, &Controller_ThemePanel::HandleOnDragStart);
-    bus->Register(Msg::UI::ON_SCROLL_THEME_PAGE_DRAG_END, this, &Controller_ThemePanel::HandleOnDragEnd);
-    bus->Register(Msg::UI::ON_IMG_THEME_CARD_CLICKED, this, &Controller_ThemePanel::HandleOnThemeCardClicked);
-    bus->Register(Msg::UI::ON_BTN_THEME_CARD_UNLOCK_CLICKED, this,
-                  &Controller_ThemePanel::HandleOnThemeCardUnlockClicked);
-    bus->Register(Msg::UI::ON_BTN_CLOSE_THEME_CLICKED, this, &Controller_ThemePanel::HandleOnThemePanelExit);
-    bus->Register(Msg::Data::ON_COIN_NUM_CHANGED, this, &Controller_ThemePanel::HandleOnCoinNumChange);
+    ForEachListener([&](const std::string& message, auto handler) { bus->Register(message, this, handler); });
 }
 
 void Controller_ThemePanel::RemoveMsgEvent() {
@@ -137,14 +142,7 @@ void Controller_ThemePanel::RemoveMsgEvent() {
         return;
     }
     MsgMgr* bus = MsgMgr::Instance();
-    bus->Remove(Msg::UI::ON_IMG_THEME_PAGE_TAB_CLICKED, this, &Controller_ThemePanel::SwitchToSpecifiedPage);
-    bus->Remove(Msg::UI::ON_SCROLL_THEME_PAGE_DRAG_START, this, &Controller_ThemePanel::HandleOnDragStart);
-    bus->Remove(Msg::UI::ON_SCROLL_THEME_PAGE_DRAG_END, this, &Controller_ThemePanel::HandleOnDragEnd);
-    bus->Remove(Msg::UI::ON_IMG_THEME_CARD_CLICKED, this, &Controller_ThemePanel::HandleOnThemeCardClicked);
-    bus->Remove(Msg::UI::ON_BTN_THEME_CARD_UNLOCK_CLICKED, this,
-                &Controller_ThemePanel::HandleOnThemeCardUnlockClicked);
-    bus->Remove(Msg::UI::ON_BTN_CLOSE_THEME_CLICKED, this, &Controller_ThemePanel::HandleOnThemePanelExit);
-    bus->Remove(Msg::Data::ON_COIN_NUM_CHANGED, this, &Controller_ThemePanel::HandleOnCoinNumChange);
+    ForEachListener([&](const std::string& message, auto handler) { bus->Remove(message, this, handler); });
 }
 
 // ---- Cards

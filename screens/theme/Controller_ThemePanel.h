@@ -77,6 +77,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // Calls `apply(message, handler)` for every listener, so registering and removing cannot drift.
+    template <typename Apply>
+    void ForEachListener(Apply&& apply);
     int IndexOfCard(GameObject* card) const;
 
     float dragStartPosition = 0;
