@@ -216,8 +216,9 @@ void BM_DeadEndCheck(benchmark::State& state) {
                     check.Check(positions[i].stacks, positions[i].capacities, positions[i].colorTotals);
                 const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
                 best[i] = std::min(best[i], ms);
-                entered[i] = static_cast<double>(check.LastPositionsEntered() +
-                                                 (check.LastRanCompleteSearch() ? check.LastHintPositionsEntered() : 0));
+                entered[i] = static_cast<double>(
+                    check.LastPositionsEntered() +
+                    (check.LastRanCompleteSearch() ? check.LastHintPositionsEntered() : 0));
                 deadEnds += verdict == DeadEndCheck::Verdict::DEAD_END ? 1 : 0;
                 unknown += verdict == DeadEndCheck::Verdict::UNKNOWN ? 1 : 0;
                 if (check.LastRanCompleteSearch()) {

@@ -5,7 +5,8 @@ DeadEndCheck::DeadEndCheck(std::size_t positionBudget) : reachability(positionBu
     solver.SetSearchPositionBudget(positionBudget);
 }
 
-DeadEndCheck::Verdict DeadEndCheck::Check(const std::vector<ColorStack>& stacks, const std::vector<int>& capacities,
+DeadEndCheck::Verdict DeadEndCheck::Check(const std::vector<ColorStack>& stacks,
+                                          const std::vector<int>& capacities,
                                           const std::vector<int>& colorTotals,
                                           const std::vector<int>& hiddenCounts) {
     if (hasLast && stacks == lastStacks && capacities == lastCapacities && colorTotals == lastTotals &&
@@ -23,16 +24,16 @@ DeadEndCheck::Verdict DeadEndCheck::Check(const std::vector<ColorStack>& stacks,
     } else {
         lastRanComplete = true;
         switch (reachability.Search(stacks, capacities, colorTotals, hiddenCounts)) {
-        case PourReachability::Outcome::SORTABLE:
-            lastVerdict = Verdict::SOLVABLE;
-            break;
-        case PourReachability::Outcome::UNSORTABLE:
-            lastVerdict = Verdict::DEAD_END;
-            break;
-        case PourReachability::Outcome::BUDGET_REACHED:
-        case PourReachability::Outcome::REFUSED:
-            lastVerdict = Verdict::UNKNOWN;
-            break;
+            case PourReachability::Outcome::SORTABLE:
+                lastVerdict = Verdict::SOLVABLE;
+                break;
+            case PourReachability::Outcome::UNSORTABLE:
+                lastVerdict = Verdict::DEAD_END;
+                break;
+            case PourReachability::Outcome::BUDGET_REACHED:
+            case PourReachability::Outcome::REFUSED:
+                lastVerdict = Verdict::UNKNOWN;
+                break;
         }
     }
     hasLast = true;

@@ -21,7 +21,8 @@ public:
         UNKNOWN,   // a search gave up at its budget (or the position was refused)
     };
 
-    // Positions each search may enter before it gives up.
+    // Positions each search may enter before it gives up. Positions from shipped levels are
+    // answered within a few thousand; the budget bounds the contrived ones.
     static constexpr std::size_t DEFAULT_POSITION_BUDGET = 20000;
 
     explicit DeadEndCheck(std::size_t positionBudget = DEFAULT_POSITION_BUDGET);

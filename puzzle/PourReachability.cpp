@@ -60,8 +60,8 @@ PourReachability::Outcome PourReachability::Search(const std::vector<ColorStack>
                 continue;
             }
             if (f > 0 && groupEnd[static_cast<std::size_t>(f - 1)] == groupEnd[static_cast<std::size_t>(f)] &&
-                std::memcmp(position.data() + offsets[static_cast<std::size_t>(f - 1)], position.data() + fOffset,
-                            fLength) == 0) {
+                std::memcmp(position.data() + offsets[static_cast<std::size_t>(f - 1)],
+                            position.data() + fOffset, fLength) == 0) {
                 continue;
             }
             for (int t = 0; t < count; ++t) {
@@ -75,8 +75,8 @@ PourReachability::Outcome PourReachability::Search(const std::vector<ColorStack>
                     // Empty tubes of one capacity are alike, and sort first among them: only the
                     // first is tried. Moving a whole tube into an empty one of its own capacity
                     // only swaps the two.
-                    const bool sameGroupAsPrevious =
-                        t > 0 && groupEnd[static_cast<std::size_t>(t - 1)] == groupEnd[static_cast<std::size_t>(t)];
+                    const bool sameGroupAsPrevious = t > 0 && groupEnd[static_cast<std::size_t>(t - 1)] ==
+                                                                  groupEnd[static_cast<std::size_t>(t)];
                     if (sameGroupAsPrevious && tubes[static_cast<std::size_t>(t - 1)].size == 0) {
                         continue;
                     }

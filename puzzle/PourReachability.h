@@ -66,8 +66,8 @@ private:
     // layers, then `capacity` bytes of colour tokens bottom first, 0 for a free slot. Tubes of
     // the same capacity are interchangeable, so each run of them is kept sorted: positions that
     // differ only in which tube holds what are entered once.
-    std::vector<int> caps;     // by tube, in capacity order
-    std::vector<int> offsets;  // where each tube starts in a position
+    std::vector<int> caps;      // by tube, in capacity order
+    std::vector<int> offsets;   // where each tube starts in a position
     std::vector<int> groupEnd;  // one past the last tube with the same capacity
     std::vector<int> totals;    // by token
     std::vector<Tube> tubes;    // the tubes of the position being expanded

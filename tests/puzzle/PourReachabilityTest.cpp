@@ -62,7 +62,8 @@ bool BruteForceSortable(const Position& start) {
     using State = std::pair<std::vector<std::vector<int>>, std::vector<int>>;
     const auto& caps = start.capacities;
     const auto total = [&start](int code) {
-        return code < static_cast<int>(start.totals.size()) ? start.totals[static_cast<std::size_t>(code)] : 0;
+        return code < static_cast<int>(start.totals.size()) ? start.totals[static_cast<std::size_t>(code)]
+                                                            : 0;
     };
     const auto oneColour = [](const std::vector<int>& tube) {
         for (int code : tube) {
@@ -97,7 +98,8 @@ bool BruteForceSortable(const Position& start) {
                 continue;  // a closed tube cannot be lifted
             }
             int run = 0;
-            while (run < size - state.second[f] && from[static_cast<std::size_t>(size - 1 - run)] == from.back()) {
+            while (run < size - state.second[f] &&
+                   from[static_cast<std::size_t>(size - 1 - run)] == from.back()) {
                 ++run;
             }
             for (std::size_t t = 0; t < n; ++t) {
@@ -111,7 +113,8 @@ bool BruteForceSortable(const Position& start) {
                     next.first[t].push_back(next.first[f].back());
                     next.first[f].pop_back();
                 }
-                next.second[f] = std::min(next.second[f], std::max(0, static_cast<int>(next.first[f].size()) - 1));
+                next.second[f] =
+                    std::min(next.second[f], std::max(0, static_cast<int>(next.first[f].size()) - 1));
                 if (seen.insert(next).second) {
                     queue.push_back(next);
                 }
@@ -158,16 +161,18 @@ TEST(PourReachability, APositionWonOnlyBySplittingARunIsNoDeadEnd) {
 TEST(PourReachability, AgreesWithABruteForceOverTheGamesPours) {
     std::vector<Position> table = {
         SplitPourPosition(),
-        {{{1, 2}, {2, 1}}, {2, 2}, Totals({{1, 2}, {2, 2}}), {}},                       // no pour at all
-        {{{1, 2}, {2, 1}, {}}, {2, 2, 1}, Totals({{1, 2}, {2, 2}}), {}},                // a spare too small
-        {{{1, 2}, {2, 1}, {}}, {2, 2, 2}, Totals({{1, 2}, {2, 2}}), {}},                // a spare that helps
-        {{{1, 1}, {}}, {2, 2}, Totals({{1, 2}}), {}},                                   // already sorted
+        {{{1, 2}, {2, 1}}, {2, 2}, Totals({{1, 2}, {2, 2}}), {}},         // no pour at all
+        {{{1, 2}, {2, 1}, {}}, {2, 2, 1}, Totals({{1, 2}, {2, 2}}), {}},  // a spare too small
+        {{{1, 2}, {2, 1}, {}}, {2, 2, 2}, Totals({{1, 2}, {2, 2}}), {}},  // a spare that helps
+        {{{1, 1}, {}}, {2, 2}, Totals({{1, 2}}), {}},                     // already sorted
         {{{2, 1, 2}, {1, 1, 2}, {}}, {3, 3, 3}, Totals({{1, 3}, {2, 3}}), {}},
-        {{{1, 2, 2}, {2, 1, 1}, {}}, {3, 3, 2}, Totals({{1, 3}, {2, 3}}), {0, 2, 0}},   // hidden below the top
-        {{{1, 1}, {1}}, {2, 2}, Totals({{1, 3}}), {}},                                  // a colour over two tubes
+        {{{1, 2, 2}, {2, 1, 1}, {}}, {3, 3, 2}, Totals({{1, 3}, {2, 3}}), {0, 2, 0}},  // hidden below the top
+        {{{1, 1}, {1}}, {2, 2}, Totals({{1, 3}}), {}},  // a colour over two tubes
     };
     std::mt19937 rng(11);
-    const auto uniform = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const auto uniform = [&rng](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
     while (table.size() < 400) {
         Position p;
         const int colours = uniform(2, 3);
