@@ -1,7 +1,8 @@
 // Hint solver speed and memory: per-request times (median, worst) and peak memory of the search's
 // structures, split into positions with and without a solution, and the speed against the plain
 // string-keyed search on the same positions, and the early dead-end warning's check (the same
-// search within its position budget) on every position of a set.
+// search, then the complete pour search, each within its position budget) on every position of
+// a set.
 //
 // Two sets: "shipped" is every shipped level's start plus 10,000 positions reached by seeded
 // random play from those starts (generated starts stand in while no map files exist);
@@ -191,7 +192,9 @@ BENCHMARK(BM_HintSolverVersusStringKeys)->Arg(0)->Arg(1)->Iterations(1)->Unit(be
 
 // The dead-end warning's check after a pour, as the game runs it: per position, its time, how
 // many positions it entered, and how often its budget cut it short (those positions get no
-// warning).
+// warning). The complete pour search runs where the hint search finds nothing; its share is
+// counted apart: how often it ran, its time and the positions it entered on those positions, and
+// how many of them it found a way out of that the hint search had missed.
 void BM_DeadEndCheck(benchmark::State& state) {
     Log::SetStderrEnabled(false);
     const int which = static_cast<int>(state.range(0));
@@ -199,19 +202,36 @@ void BM_DeadEndCheck(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<double> best(positions.size(), 1e300);
         std::vector<double> entered(positions.size(), 0);
-        std::size_t deadEnds = 0, unknown = 0;
+        std::vector<double> completeBest;
+        std::vector<double> completeEntered;
+        std::size_t deadEnds = 0, unknown = 0, completeRuns = 0, rescued = 0;
         for (int run = 0; run < TIMING_RUNS; ++run) {
-            deadEnds = unknown = 0;
+            deadEnds = unknown = completeRuns = rescued = 0;
+            std::size_t complete = 0;
             for (std::size_t i = 0; i < positions.size(); ++i) {
                 // A fresh check per position, so that no answer comes from the kept one.
                 DeadEndCheck check;
                 const auto start = std::chrono::steady_clock::now();
                 const DeadEndCheck::Verdict verdict =
                     check.Check(positions[i].stacks, positions[i].capacities, positions[i].colorTotals);
-                best[i] = std::min(best[i], Milliseconds(std::chrono::steady_clock::now() - start));
-                entered[i] = static_cast<double>(check.LastPositionsEntered());
+                const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
+                best[i] = std::min(best[i], ms);
+                entered[i] = static_cast<double>(
+                    check.LastPositionsEntered() +
+                    (check.LastRanCompleteSearch() ? check.LastHintPositionsEntered() : 0));
                 deadEnds += verdict == DeadEndCheck::Verdict::DEAD_END ? 1 : 0;
                 unknown += verdict == DeadEndCheck::Verdict::UNKNOWN ? 1 : 0;
+                if (check.LastRanCompleteSearch()) {
+                    ++completeRuns;
+                    rescued += verdict == DeadEndCheck::Verdict::SOLVABLE ? 1 : 0;
+                    if (run == 0) {
+                        completeBest.push_back(ms);
+                        completeEntered.push_back(static_cast<double>(check.LastPositionsEntered()));
+                    } else {
+                        completeBest[complete] = std::min(completeBest[complete], ms);
+                    }
+                    ++complete;
+                }
             }
         }
         state.counters["positions"] = static_cast<double>(positions.size());
@@ -222,6 +242,12 @@ void BM_DeadEndCheck(benchmark::State& state) {
         state.counters["worst_ms"] = Percentile(best, 1.0);
         state.counters["median_entered"] = Percentile(entered, 0.5);
         state.counters["worst_entered"] = Percentile(entered, 1.0);
+        state.counters["complete_runs"] = static_cast<double>(completeRuns);
+        state.counters["complete_found_way"] = static_cast<double>(rescued);
+        state.counters["complete_median_ms"] = Percentile(completeBest, 0.5);
+        state.counters["complete_worst_ms"] = Percentile(completeBest, 1.0);
+        state.counters["complete_median_entered"] = Percentile(completeEntered, 0.5);
+        state.counters["complete_worst_entered"] = Percentile(completeEntered, 1.0);
     }
     state.SetLabel(SetName(which));
 }

@@ -407,15 +407,26 @@ void BaseSortMgr::CheckDeadSituation() {
 bool BaseSortMgr::IsNoWayOutCheck() {
     std::vector<Model_NextStepSolver::ColorStack> stacks;
     std::vector<int> capacities;
+    // A pour stops at the first hidden layer, so the search is told how far each tube is hidden:
+    // up to its highest hidden layer.
+    std::vector<int> hiddenCounts;
     for (const Ref<Controller_Container>& container : containerCtrlList) {
         if (container) {
             stacks.push_back(container->GetContentColorStack());
             capacities.push_back(container->Capacity());
+            const std::vector<Controller_Container::ColorData>& layers = container->ColorDataStack();
+            int hidden = 0;
+            for (std::size_t i = 0; i < layers.size(); ++i) {
+                if (layers[i].IsUnknownState()) {
+                    hidden = static_cast<int>(i) + 1;
+                }
+            }
+            hiddenCounts.push_back(hidden);
         }
     }
     const std::optional<Model_MapInfo::MapArrange>& arrange = Model_MapInfo::Instance()->MapArrangeData();
-    return deadEndCheck.Check(stacks, capacities, arrange ? arrange->colorTypeList : std::vector<int>{}) ==
-           DeadEndCheck::Verdict::DEAD_END;
+    return deadEndCheck.Check(stacks, capacities, arrange ? arrange->colorTypeList : std::vector<int>{},
+                              hiddenCounts) == DeadEndCheck::Verdict::DEAD_END;
 }
 
 // ---- Solved level

@@ -56,7 +56,8 @@ public:
     bool IsLevelSolved() const;
     // No pour is left in an unsolved level.
     bool IsNoMoreMoveAutoCheck() const;
-    // The hint search (within DeadEndCheck's budget) shows that no pours sort the level any more.
+    // A complete search over the game's pours (within DeadEndCheck's budget) shows that no pours
+    // sort the level any more.
     // Asked after every tap that leaves pours, while the player's dead-end warning is on.
     bool IsNoWayOutCheck();
     const DeadEndCheck& DeadEndChecker() const { return deadEndCheck; }
