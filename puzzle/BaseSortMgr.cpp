@@ -404,16 +404,15 @@ void BaseSortMgr::CheckDeadSituation() {
     }
 }
 
-bool BaseSortMgr::IsNoWayOutCheck() {
-    std::vector<Model_NextStepSolver::ColorStack> stacks;
-    std::vector<int> capacities;
-    // A pour stops at the first hidden layer, so the search is told how far each tube is hidden:
-    // up to its highest hidden layer.
-    std::vector<int> hiddenCounts;
+void BaseSortMgr::TakePosition(std::vector<Model_NextStepSolver::ColorStack>& stacks, std::vector<int>& capacities,
+                               std::vector<int>* hiddenCounts) const {
     for (const Ref<Controller_Container>& container : containerCtrlList) {
-        if (container) {
-            stacks.push_back(container->GetContentColorStack());
-            capacities.push_back(container->Capacity());
+        if (!container) {
+            continue;
+        }
+        stacks.push_back(container->GetContentColorStack());
+        capacities.push_back(container->Capacity());
+        if (hiddenCounts != nullptr) {
             const std::vector<Controller_Container::ColorData>& layers = container->ColorDataStack();
             int hidden = 0;
             for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -421,9 +420,17 @@ bool BaseSortMgr::IsNoWayOutCheck() {
                     hidden = static_cast<int>(i) + 1;
                 }
             }
-            hiddenCounts.push_back(hidden);
+            hiddenCounts->push_back(hidden);
         }
     }
+}
+
+bool BaseSortMgr::IsNoWayOutCheck() {
+    std::vector<Model_NextStepSolver::ColorStack> stacks;
+    std::vector<int> capacities;
+    // A pour stops at the first hidden layer, so the search is told how far each tube is hidden.
+    std::vector<int> hiddenCounts;
+    TakePosition(stacks, capacities, &hiddenCounts);
     const std::optional<Model_MapInfo::MapArrange>& arrange = Model_MapInfo::Instance()->MapArrangeData();
     return deadEndCheck.Check(stacks, capacities, arrange ? arrange->colorTypeList : std::vector<int>{},
                               hiddenCounts) == DeadEndCheck::Verdict::DEAD_END;
@@ -598,12 +605,7 @@ void BaseSortMgr::RemindNextStep() {
     Send(Model_Message::Game::ON_PROP_REMIND_USING);
     std::vector<Model_NextStepSolver::ColorStack> stacks;
     std::vector<int> capacities;
-    for (const Ref<Controller_Container>& container : containerCtrlList) {
-        if (container) {
-            stacks.push_back(container->GetContentColorStack());
-            capacities.push_back(container->Capacity());
-        }
-    }
+    TakePosition(stacks, capacities);
     const std::optional<Model_MapInfo::MapArrange>& arrange = Model_MapInfo::Instance()->MapArrangeData();
     NextStepSolverMgr::Instance()->SolveStart(std::move(stacks), std::move(capacities),
                                               arrange ? arrange->colorTypeList : std::vector<int>{});

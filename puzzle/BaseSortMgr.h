@@ -86,6 +86,10 @@ protected:
 
 private:
     bool Contains(const Controller_Container* containerCtrl) const;
+    // The tubes in slot order as the searches take them: true colours bottom first and capacities;
+    // with `hiddenCounts`, also how far up each tube is still hidden (to its highest hidden layer).
+    void TakePosition(std::vector<Model_NextStepSolver::ColorStack>& stacks, std::vector<int>& capacities,
+                      std::vector<int>* hiddenCounts = nullptr) const;
     // Takes a tube out of the level and returns it with its parts to the pool.
     void RecycleContainer(Controller_Container* containerCtrl);
     void StepPourArrived(const Ref<Controller_Container>& start, const Ref<Controller_Container>& end);
