@@ -166,7 +166,7 @@ void SceneDrawer::Describe(int screenWidth, int screenHeight, Color background) 
 
 bool SceneDrawer::DirtyRects(int screenWidth, int screenHeight, std::vector<SDL_Rect>& out) const {
     out.clear();
-    if (!cacheFilled || kept.size() != keptLast.size() ||
+    if (!lastDescribed || kept.size() != keptLast.size() ||
         records.Range(0, sizeof(Color)) != recordsLast.Range(0, sizeof(Color))) {
         return false;
     }
@@ -270,14 +270,18 @@ void SceneDrawer::Draw(SDL_Renderer* renderer, Scene& scene, int screenWidth, in
     Describe(screenWidth, screenHeight, background);
     const Uint64 built = SDL_GetPerformanceCounter();
     const long long screenPixels = static_cast<long long>(screenWidth) * screenHeight;
-    if (!cacheWanted || !EnsureCache(renderer, screenWidth, screenHeight) ||
-        SDL_SetRenderTarget(renderer, cache) != 0) {
+    std::vector<SDL_Rect> dirty;
+    const bool repeats = DirtyRects(screenWidth, screenHeight, dirty);
+    // The kept frame costs a screen of memory and a copy a frame, and pays off only once frames
+    // repeat: until one repeats the last (the splash's first frame never does), frames go
+    // straight to the screen and no texture is made.
+    const bool keep = cacheWanted && (cache != nullptr || repeats);
+    if (!keep || !EnsureCache(renderer, screenWidth, screenHeight) || SDL_SetRenderTarget(renderer, cache) != 0) {
         DropCache();
         DrawArea(renderer, nullptr, screenWidth, screenHeight, background);
         lastRedrawnPixels = screenPixels;
     } else {
-        std::vector<SDL_Rect> dirty;
-        if (DirtyRects(screenWidth, screenHeight, dirty)) {
+        if (cacheFilled && repeats) {
             lastRedrawnPixels = 0;
             for (const SDL_Rect& rect : dirty) {
                 SDL_RenderSetClipRect(renderer, &rect);
@@ -306,6 +310,7 @@ void SceneDrawer::Draw(SDL_Renderer* renderer, Scene& scene, int screenWidth, in
     }
     kept.swap(keptLast);
     records.Swap(recordsLast);
+    lastDescribed = true;
     const Uint64 done = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     lastBuildMs = static_cast<double>(built - start) * 1000.0 / frequency;

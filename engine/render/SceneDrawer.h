@@ -83,7 +83,8 @@ private:
         SDL_Rect bounds{0, 0, 0, 0};
     };
     void Describe(int screenWidth, int screenHeight, Color background);
-    // The rects to draw again, merged; false when the whole frame must be drawn.
+    // The rects to draw again since the last frame, merged; false when the whole frame must be
+    // drawn (or there was no last frame).
     bool DirtyRects(int screenWidth, int screenHeight, std::vector<SDL_Rect>& out) const;
     // Draws the items over `area` (null: the whole target), from the last one that covers it
     // with opaque pixels, on the background where none does.
@@ -104,6 +105,7 @@ private:
     int cacheWidth = 0;
     int cacheHeight = 0;
     bool cacheFilled = false;
+    bool lastDescribed = false;
     Color cacheBackground;
     long long lastRedrawnPixels = 0;
     double lastBuildMs = 0;

@@ -88,6 +88,11 @@ bool Image::Describe(const Matrix2D& toPixels, DrawRecord& out) {
     if (typeid(*this) != typeid(Image)) {
         return false;
     }
+    DescribeImage(toPixels, out);
+    return true;
+}
+
+void Image::DescribeImage(const Matrix2D& toPixels, DrawRecord& out) {
     const Layout layout = Lay(toPixels);
     out.Add(color);
     out.Add(layout.kind);
@@ -105,7 +110,6 @@ bool Image::Describe(const Matrix2D& toPixels, DrawRecord& out) {
         out.Add(sprite->Serial());
         out.Add(info);
     }
-    return true;
 }
 
 bool Image::PixelBounds(const Matrix2D& toPixels, SDL_Rect& out) const {
