@@ -152,12 +152,13 @@ void SceneDrawer::Describe(int screenWidth, int screenHeight, Color background) 
             records.Add(item.toPixels);
             records.Add(item.tint);
             k.described = item.graphic->Describe(item.toPixels, records);
-            SDL_Rect bounds;
-            if (item.graphic->PixelBounds(item.toPixels, bounds)) {
-                k.bounded = true;
-                if (!SDL_IntersectRect(&bounds, &screen, &k.bounds)) {
-                    k.bounds = {0, 0, 0, 0};
-                }
+        }
+        SDL_Rect bounds;
+        if (item.graphic != nullptr ? item.graphic->PixelBounds(item.toPixels, bounds)
+                                    : customBounds && customBounds(item, screenWidth, screenHeight, bounds)) {
+            k.bounded = true;
+            if (!SDL_IntersectRect(&bounds, &screen, &k.bounds)) {
+                k.bounds = {0, 0, 0, 0};
             }
         }
         k.recordEnd = records.Size();
