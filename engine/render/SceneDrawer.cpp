@@ -99,6 +99,24 @@ bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
 
 long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
 
+void Merge(std::vector<SDL_Rect>& out) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t a = 0; a < out.size() && !merged; ++a) {
+            for (std::size_t b = a + 1; b < out.size(); ++b) {
+                if (Meet(out[a], out[b])) {
+                    SDL_Rect both;
+                    SDL_UnionRect(&out[a], &out[b], &both);
+                    out[a] = both;
+                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(b));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 SceneDrawer::~SceneDrawer() { DropCache(); }
@@ -153,6 +171,7 @@ void SceneDrawer::Describe(int screenWidth, int screenHeight, Color background) 
             records.Add(item.tint);
             k.described = item.graphic->Describe(item.toPixels, records);
         }
+        k.exactUnderClip = item.graphic != nullptr && item.graphic->DrawsExactlyUnderClip(item.toPixels);
         SDL_Rect bounds;
         if (item.graphic != nullptr ? item.graphic->PixelBounds(item.toPixels, bounds)
                                     : customBounds && customBounds(item, screenWidth, screenHeight, bounds)) {
@@ -195,18 +214,19 @@ bool SceneDrawer::DirtyRects(int screenWidth, int screenHeight, std::vector<SDL_
         add(before.bounds);
         add(now.bounds);
     }
-    // Overlapping rects become one, so that no pixel is drawn twice over.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t a = 0; a < out.size() && !merged; ++a) {
-            for (std::size_t b = a + 1; b < out.size(); ++b) {
-                if (Meet(out[a], out[b])) {
+    // Overlapping rects become one, so that no pixel is drawn twice over; and a rect grows over
+    // the whole of every item it meets that a clip would draw differently, until none sticks out.
+    for (bool grown = true; grown;) {
+        Merge(out);
+        grown = false;
+        for (SDL_Rect& rect : out) {
+            for (const Kept& k : kept) {
+                if (k.bounded && !k.exactUnderClip && k.bounds.w > 0 && k.bounds.h > 0 && Meet(k.bounds, rect) &&
+                    !Holds(rect, k.bounds)) {
                     SDL_Rect both;
-                    SDL_UnionRect(&out[a], &out[b], &both);
-                    out[a] = both;
-                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(b));
-                    merged = true;
-                    break;
+                    SDL_UnionRect(&rect, &k.bounds, &both);
+                    rect = both;
+                    grown = true;
                 }
             }
         }

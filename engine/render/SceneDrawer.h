@@ -84,6 +84,7 @@ private:
         std::size_t recordEnd = 0;
         bool described = false;
         bool bounded = false;
+        bool exactUnderClip = false;
         SDL_Rect bounds{0, 0, 0, 0};
     };
     void Describe(int screenWidth, int screenHeight, Color background);

@@ -133,6 +133,24 @@ bool Image::OpaqueRect(const Matrix2D& toPixels, Color tint, SDL_Rect& out) {
            WholePixelCopy(toPixels, layout.min, layout.size, texture, layout.uvMin, layout.uvMax, source, out);
 }
 
+bool Image::DrawsExactlyUnderClip(const Matrix2D& toPixels) {
+    if (typeid(*this) != typeid(Image)) {
+        return false;
+    }
+    const Layout layout = Lay(toPixels);
+    if (layout.kind == Layout::FLAT) {
+        return true;
+    }
+    if (layout.kind != Layout::SIMPLE) {
+        return false;
+    }
+    SDL_Texture* texture = sprite->TextureFor(layout.textureWidth, layout.textureHeight);
+    SDL_Rect source;
+    SDL_Rect destination;
+    return texture == nullptr ||
+           WholePixelCopy(toPixels, layout.min, layout.size, texture, layout.uvMin, layout.uvMax, source, destination);
+}
+
 void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size, Color drawn,
                        const Layout& layout) {
     if (drawn.a <= 0) {
