@@ -72,7 +72,8 @@ protected:
             auto* glass = Node("Glass", tube, {0, 0}, {96, 376})->AddComponent<Image>();
             glass->SetColor({1, 1, 1, 0.25f});
         }
-        GameObject* streamNode = Node("Stream", root, {-60, 200}, {20, 240});
+        // Above the tubes, clear of them.
+        GameObject* streamNode = Node("Stream", root, {-60, 270}, {20, 240});
         stream = streamNode->AddComponent<FlowImage>();
         stream->SetMaterial(Shipped("GameElement/Material/Content/Flow/WaterFlow00.json"));
         // A badge over two tubes at once, above everything.
@@ -135,18 +136,23 @@ TEST_F(LiquidRedraw, AChangedLiquidIsDrawnAgainOnlyWhereItIs) {
         int tube;
         std::function<void(LiquidImage&)> apply;
         bool everyFrame;  // it keeps changing until told otherwise
+        long long most;   // its part of the screen
     };
     const Change changes[] = {
-        {"new colours", 1, [](LiquidImage& l) { l.GetMaterial()->SetColorArray("waterColors", {Color::FromHex(0x4BCB49)}); }, false},
-        {"a layer poured off", 0, [](LiquidImage& l) { l.GetMaterial()->SetInt("waterLineMaxIndex", 1); }, false},
+        {"new colours", 1, [](LiquidImage& l) { l.GetMaterial()->SetColorArray("waterColors", {Color::FromHex(0x4BCB49)}); }, false,
+         TUBE_PIXELS},
+        {"a layer poured off", 0, [](LiquidImage& l) { l.GetMaterial()->SetInt("waterLineMaxIndex", 1); }, false,
+         TUBE_PIXELS},
         {"a ripple while pouring", 1,
          [](LiquidImage& l) {
              l.GetMaterial()->SetFloat("waveAmplitude", 0.05f);
              l.GetMaterial()->SetFloat("waveAngularVelocity", 8);
              l.GetMaterial()->SetFloat("waveRequency", 6);
          },
-         true},
-        {"tilted", 0, [](LiquidImage& l) { l.GetGameObject()->Transform().SetLocalRotation(10); }, false},
+         true, TUBE_PIXELS},
+        // Turned, its bounds reach over its neighbour, which is then drawn whole too.
+        {"tilted", 0, [](LiquidImage& l) { l.GetGameObject()->Transform().SetLocalRotation(10); }, false,
+         4 * TUBE_PIXELS},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -167,8 +173,7 @@ TEST_F(LiquidRedraw, AChangedLiquidIsDrawnAgainOnlyWhereItIs) {
             const std::vector<Uint32> now = Kept();
             if (frame == 0 || change.everyFrame) {
                 EXPECT_GT(Redrawn(), 0);
-                // A turned tube's part is its turned rect's bounds, before and after.
-                EXPECT_LE(Redrawn(), 2 * TUBE_PIXELS);
+                EXPECT_LE(Redrawn(), change.most);
             } else {
                 EXPECT_EQ(Redrawn(), 0);
             }
