@@ -53,8 +53,12 @@ public:
     void SetFloat(const std::string& name, float value) { Put(floats, name, value); }
     void SetInt(const std::string& name, int value) { Put(ints, name, value); }
     void SetColor(const std::string& name, Color value) { Put(colors, name, value); }
-    void SetFloatArray(const std::string& name, std::vector<float> value) { Put(floatArrays, name, std::move(value)); }
-    void SetColorArray(const std::string& name, std::vector<Color> value) { Put(colorArrays, name, std::move(value)); }
+    void SetFloatArray(const std::string& name, std::vector<float> value) {
+        Put(floatArrays, name, std::move(value));
+    }
+    void SetColorArray(const std::string& name, std::vector<Color> value) {
+        Put(colorArrays, name, std::move(value));
+    }
     void SetTextureScale(const std::string& name, Vector2 value) { Put(textureScales, name, value); }
     void SetTexture(const std::string& name, std::string key) { Put(textures, name, std::move(key)); }
 
@@ -72,7 +76,8 @@ private:
         } else if constexpr (std::is_same_v<T, std::string>) {
             return a == b;
         } else {
-            return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+            return a.size() == b.size() &&
+                   (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
         }
     }
     template <class Map, class T>

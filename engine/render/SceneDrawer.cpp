@@ -221,8 +221,8 @@ bool SceneDrawer::DirtyRects(int screenWidth, int screenHeight, std::vector<SDL_
         grown = false;
         for (SDL_Rect& rect : out) {
             for (const Kept& k : kept) {
-                if (k.bounded && !k.exactUnderClip && k.bounds.w > 0 && k.bounds.h > 0 && Meet(k.bounds, rect) &&
-                    !Holds(rect, k.bounds)) {
+                if (k.bounded && !k.exactUnderClip && k.bounds.w > 0 && k.bounds.h > 0 &&
+                    Meet(k.bounds, rect) && !Holds(rect, k.bounds)) {
                     SDL_Rect both;
                     SDL_UnionRect(&rect, &k.bounds, &both);
                     rect = both;
@@ -297,7 +297,8 @@ void SceneDrawer::Draw(SDL_Renderer* renderer, Scene& scene, int screenWidth, in
     // repeat: until one repeats the last (the splash's first frame never does), frames go
     // straight to the screen and no texture is made.
     const bool keep = cacheWanted && (cache != nullptr || repeats);
-    if (!keep || !EnsureCache(renderer, screenWidth, screenHeight) || SDL_SetRenderTarget(renderer, cache) != 0) {
+    if (!keep || !EnsureCache(renderer, screenWidth, screenHeight) ||
+        SDL_SetRenderTarget(renderer, cache) != 0) {
         DropCache();
         DrawArea(renderer, nullptr, screenWidth, screenHeight, background);
         lastRedrawnPixels = screenPixels;

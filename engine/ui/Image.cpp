@@ -147,8 +147,8 @@ bool Image::DrawsExactlyUnderClip(const Matrix2D& toPixels) {
     SDL_Texture* texture = sprite->TextureFor(layout.textureWidth, layout.textureHeight);
     SDL_Rect source;
     SDL_Rect destination;
-    return texture == nullptr ||
-           WholePixelCopy(toPixels, layout.min, layout.size, texture, layout.uvMin, layout.uvMax, source, destination);
+    return texture == nullptr || WholePixelCopy(toPixels, layout.min, layout.size, texture, layout.uvMin,
+                                                layout.uvMax, source, destination);
 }
 
 void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size, Color drawn,

@@ -28,7 +28,8 @@ void MaskedBarImage::VisibleRect(Vector2& min, Vector2& size) const {
 }
 
 void MaskedBarImage::TextureSize(const Matrix2D& toPixels, Vector2 native, int& width, int& height) {
-    const float pixelsPerUnit = std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
+    const float pixelsPerUnit =
+        std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
     width = static_cast<int>(std::ceil(native.x * pixelsPerUnit));
     height = static_cast<int>(std::ceil(native.y * pixelsPerUnit));
 }

@@ -139,10 +139,11 @@ TEST_F(LiquidRedraw, AChangedLiquidIsDrawnAgainOnlyWhereItIs) {
         long long most;   // its part of the screen
     };
     const Change changes[] = {
-        {"new colours", 1, [](LiquidImage& l) { l.GetMaterial()->SetColorArray("waterColors", {Color::FromHex(0x4BCB49)}); }, false,
-         TUBE_PIXELS},
-        {"a layer poured off", 0, [](LiquidImage& l) { l.GetMaterial()->SetInt("waterLineMaxIndex", 1); }, false,
-         TUBE_PIXELS},
+        {"new colours", 1,
+         [](LiquidImage& l) { l.GetMaterial()->SetColorArray("waterColors", {Color::FromHex(0x4BCB49)}); },
+         false, TUBE_PIXELS},
+        {"a layer poured off", 0, [](LiquidImage& l) { l.GetMaterial()->SetInt("waterLineMaxIndex", 1); },
+         false, TUBE_PIXELS},
         {"a ripple while pouring", 1,
          [](LiquidImage& l) {
              l.GetMaterial()->SetFloat("waveAmplitude", 0.05f);

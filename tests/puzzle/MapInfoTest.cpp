@@ -91,8 +91,7 @@ TEST_F(LevelMapChoice, ChallengeSeasonsRotateTheWeeksThenShiftTheColours) {
     // Starting the level again shows the same colours, and the loaded set stays as read.
     const auto again = Model_MapInfo::Instance()->GetLevelMapData(GameMode::CHALLENGE, 7, 5);
     EXPECT_EQ(again->mapList[0].map[1], ColorType::TYPE_1);
-    EXPECT_EQ(Model_MapInfo::Instance()->ChallengeModeMap(1).datas[6].mapList[0].map[1],
-              ColorType::TYPE_12);
+    EXPECT_EQ(Model_MapInfo::Instance()->ChallengeModeMap(1).datas[6].mapList[0].map[1], ColorType::TYPE_12);
 }
 
 TEST_F(LevelMapChoice, OutOfRangeNumbersReplayTheEndsAndUnknownRequestsGiveNothing) {
