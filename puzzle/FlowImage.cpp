@@ -40,6 +40,55 @@ LiquidGeometry::Piece FlowImage::Outline() const {
     return piece;
 }
 
+FlowImage::EffectLayout FlowImage::LayEffect(const Matrix2D& toPixels, Color tint, double time) const {
+    EffectLayout layout;
+    const Color effectColor = material->GetColor("_EffectColor", Color::White());
+    if (effectColor.a * tint.a <= 0) {
+        return layout;
+    }
+    layout.picture = MaterialTextures::Find(material->GetTexture("_EffectTex"));
+    if (layout.picture == nullptr || !(layout.picture->NativeSize().x > 0)) {
+        layout.picture = nullptr;
+        return layout;
+    }
+    const Vector2 size = GetGameObject()->Transform().RectSize();
+    float across = material->GetTextureScale("_EffectTex").x;
+    if (!(across > 0) || !std::isfinite(across)) {
+        across = 1;
+    }
+    const Vector2 native = layout.picture->NativeSize();
+    layout.tile = {size.x / across, size.x / across * native.y / native.x};
+    const float speed = material->GetFloat("_EffectSpeed");
+    layout.fall = std::isfinite(speed) ? static_cast<float>(std::fmod(speed * time, layout.tile.y)) : 0.0f;
+    layout.textureWidth = static_cast<int>(std::ceil(std::hypot(toPixels.a, toPixels.b) * layout.tile.x));
+    layout.textureHeight = static_cast<int>(std::ceil(std::hypot(toPixels.c, toPixels.d) * layout.tile.y));
+    return layout;
+}
+
+bool FlowImage::Describe(const Matrix2D& toPixels, DrawRecord& out) {
+    const RectTransform& rect = GetGameObject()->Transform();
+    out.Add(color);
+    out.Add(rect.RectMin());
+    out.Add(rect.RectSize());
+    if (material == nullptr) {
+        return true;
+    }
+    out.Add(material->Revision());
+    // A stream that draws nothing records nothing that moves.
+    if (material->GetColor("_Color", color).a <= 0 || Outline().points.empty()) {
+        return true;
+    }
+    // The tint is in the drawer's own record; a clear one leaves the texture out of the draw only.
+    const EffectLayout effect = LayEffect(toPixels, Color::White(), Time::time());
+    if (effect.picture != nullptr) {
+        out.Add(effect.picture->Serial());
+        out.Add(effect.picture->InfoFor(effect.textureWidth, effect.textureHeight));
+        out.Add(effect.tile);
+        out.Add(effect.fall);
+    }
+    return true;
+}
+
 void FlowImage::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
     const Color stream = material != nullptr ? material->GetColor("_Color", color) : color;
     if (stream.a * tint.a <= 0) {
@@ -60,25 +109,15 @@ void FlowImage::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tin
     if (material == nullptr) {
         return;
     }
-    const std::shared_ptr<Sprite> picture = MaterialTextures::Find(material->GetTexture("_EffectTex"));
-    const Color effectColor = material->GetColor("_EffectColor", Color::White());
-    if (picture == nullptr || effectColor.a * tint.a <= 0 || !(picture->NativeSize().x > 0)) {
+    const EffectLayout effect = LayEffect(toPixels, tint, Time::time());
+    if (effect.picture == nullptr) {
         return;
     }
-    const RectTransform& rect = GetGameObject()->Transform();
-    const Vector2 min = rect.RectMin();
-    const Vector2 size = rect.RectSize();
-    float across = material->GetTextureScale("_EffectTex").x;
-    if (!(across > 0) || !std::isfinite(across)) {
-        across = 1;
-    }
-    const Vector2 tile{size.x / across, size.x / across * picture->NativeSize().y / picture->NativeSize().x};
-    const float speed = material->GetFloat("_EffectSpeed");
-    const float fall = std::isfinite(speed) ? static_cast<float>(std::fmod(speed * Time::time(), tile.y)) : 0.0f;
-    const Vector2 origin{min.x, min.y - fall};
-    SDL_Texture* texture =
-        picture->TextureFor(static_cast<int>(std::ceil(std::hypot(toPixels.a, toPixels.b) * tile.x)),
-                            static_cast<int>(std::ceil(std::hypot(toPixels.c, toPixels.d) * tile.y)));
+    const Color effectColor = material->GetColor("_EffectColor", Color::White());
+    const Vector2 tile = effect.tile;
+    const Vector2 min = GetGameObject()->Transform().RectMin();
+    const Vector2 origin{min.x, min.y - effect.fall};
+    SDL_Texture* texture = effect.picture->TextureFor(effect.textureWidth, effect.textureHeight);
     if (texture == nullptr) {
         return;
     }

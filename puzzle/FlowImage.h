@@ -33,11 +33,24 @@ public:
     void SetMaterial(std::shared_ptr<Material> value) { material = std::move(value); }
 
     void Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) override;
+    // The material by its revision and how far the texture has fallen, which moves while it flows.
+    bool Describe(const Matrix2D& toPixels, DrawRecord& out) override;
 
     // The stream's outline in local units (empty when there is nothing to draw).
     LiquidGeometry::Piece Outline() const;
 
 private:
+    // The texture as a draw at `time` lays it: one picture's size in local units, the texture
+    // size asked for and how far it has fallen (local units). No picture: no texture is drawn.
+    struct EffectLayout {
+        std::shared_ptr<Sprite> picture;
+        Vector2 tile;
+        int textureWidth = 0;
+        int textureHeight = 0;
+        float fall = 0;
+    };
+    EffectLayout LayEffect(const Matrix2D& toPixels, Color tint, double time) const;
+
     std::shared_ptr<Material> material;
     std::vector<Vector2> pixels;
     std::vector<SDL_Vertex> vertices;

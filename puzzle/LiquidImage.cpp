@@ -71,13 +71,10 @@ LiquidGeometry::Piece LiquidImage::Outline(const Matrix2D& toPixels) const {
 }
 
 void LiquidImage::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
-    if (GetSprite() != nullptr && color.a > 0) {
+    if (DrawsImage()) {
         Image::Draw(renderer, toPixels, tint);
     }
     if (material == nullptr) {
-        if (GetSprite() == nullptr) {
-            Image::Draw(renderer, toPixels, tint);
-        }
         return;
     }
     const double time = Time::time();
@@ -93,6 +90,60 @@ void LiquidImage::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color t
         DrawMarks(toPixels, tint);
         EdgeFeather::Flush(renderer, nullptr, vertices, indices);
     }
+}
+
+bool LiquidImage::Describe(const Matrix2D& toPixels, DrawRecord& out) {
+    const bool image = DrawsImage();
+    out.Add(image);
+    if (image) {
+        DescribeImage(toPixels, out);
+    }
+    if (material == nullptr) {
+        return true;
+    }
+    const RectTransform& rect = GetGameObject()->Transform();
+    out.Add(material->Revision());
+    out.Add(rect.RectMin());
+    out.Add(rect.RectSize());
+    out.Add(bottomRadius);
+    const double time = Time::time();
+    // Without an amplitude every line is straight whatever its phase.
+    const float amplitude = material->GetFloat("waveAmplitude");
+    out.Add(amplitude != 0 ? SurfaceOf(*material, time).wavePhase : 0.0f);
+    // The tint is in the drawer's own record; a clear one leaves the effect out of the draw only.
+    const EffectLayout effect = LayEffect(toPixels, Color::White(), time);
+    if (effect.picture != nullptr) {
+        out.Add(effect.picture->Serial());
+        out.Add(effect.picture->InfoFor(effect.textureWidth, effect.textureHeight));
+        out.Add(effect.tile);
+        out.Add(effect.rise);
+    }
+    return true;
+}
+
+LiquidImage::EffectLayout LiquidImage::LayEffect(const Matrix2D& toPixels, Color tint, double time) const {
+    static bool badScale = false;
+    EffectLayout layout;
+    const Color effectColor = material->GetColor("_EffectColor", Color::White());
+    if (effectColor.a * tint.a <= 0) {
+        return layout;
+    }
+    layout.picture = MaterialTextures::Find(material->GetTexture("_EffectTex"));
+    if (layout.picture == nullptr) {
+        return layout;
+    }
+    Vector2 scale = material->GetTextureScale("_EffectTex");
+    if (!(scale.x > 0) || !(scale.y > 0) || !std::isfinite(scale.x) || !std::isfinite(scale.y)) {
+        WarnOnce(badScale, "Liquid material has a bad _EffectTex scale; using 1, 1");
+        scale = {1, 1};
+    }
+    const Vector2 size = GetGameObject()->Transform().RectSize();
+    layout.tile = {size.x / scale.x, size.y / scale.y};
+    const float speed = Finite(material->GetFloat("_EffectSpeed"), 0);
+    layout.rise = static_cast<float>(std::fmod(static_cast<double>(speed) * time, 1.0));
+    layout.textureWidth = static_cast<int>(std::ceil(std::hypot(toPixels.a, toPixels.b) * layout.tile.x));
+    layout.textureHeight = static_cast<int>(std::ceil(std::hypot(toPixels.c, toPixels.d) * layout.tile.y));
+    return layout;
 }
 
 Color LiquidImage::Shaded(Color base, float shade, float height) {
@@ -204,28 +255,17 @@ void LiquidImage::DrawSurfaceFilm(SDL_Renderer* renderer, const Matrix2D& toPixe
 void LiquidImage::DrawEffect(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint,
                              const LiquidGeometry::Surface& surface, const LiquidGeometry::Piece& outline,
                              double time) {
-    static bool badScale = false;
-    const std::shared_ptr<Sprite> picture = MaterialTextures::Find(material->GetTexture("_EffectTex"));
-    const Color effectColor = material->GetColor("_EffectColor", Color::White());
-    if (picture == nullptr || effectColor.a * tint.a <= 0) {
+    const EffectLayout effect = LayEffect(toPixels, tint, time);
+    if (effect.picture == nullptr) {
         return;
     }
-    Vector2 scale = material->GetTextureScale("_EffectTex");
-    if (!(scale.x > 0) || !(scale.y > 0) || !std::isfinite(scale.x) || !std::isfinite(scale.y)) {
-        WarnOnce(badScale, "Liquid material has a bad _EffectTex scale; using 1, 1");
-        scale = {1, 1};
-    }
+    const Color effectColor = material->GetColor("_EffectColor", Color::White());
     const RectTransform& rect = GetGameObject()->Transform();
     const Vector2 min = rect.RectMin();
     const Vector2 size = rect.RectSize();
-    const Vector2 tile{size.x / scale.x, size.y / scale.y};
-    const float speed = Finite(material->GetFloat("_EffectSpeed"), 0);
-    const float rise = static_cast<float>(std::fmod(static_cast<double>(speed) * time, 1.0));
-    const Vector2 origin{min.x, min.y + (rise - 1.0f) * tile.y};
-    const float pixelsX = std::hypot(toPixels.a, toPixels.b) * tile.x;
-    const float pixelsY = std::hypot(toPixels.c, toPixels.d) * tile.y;
-    SDL_Texture* texture =
-        picture->TextureFor(static_cast<int>(std::ceil(pixelsX)), static_cast<int>(std::ceil(pixelsY)));
+    const Vector2 tile = effect.tile;
+    const Vector2 origin{min.x, min.y + (effect.rise - 1.0f) * tile.y};
+    SDL_Texture* texture = effect.picture->TextureFor(effect.textureWidth, effect.textureHeight);
     if (texture == nullptr) {
         return;
     }

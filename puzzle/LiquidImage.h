@@ -56,6 +56,10 @@ public:
     void SetBottomRadius(float value) { bottomRadius = value; }
 
     void Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) override;
+    // The material by its revision, and of the clock only what moves the drawing: the ripple's
+    // phase while it ripples and the effect's rise while it rises. A liquid at rest records the
+    // same every frame and is not drawn again.
+    bool Describe(const Matrix2D& toPixels, DrawRecord& out) override;
 
     // The surface the material describes at `time` seconds (ripple phase included).
     static LiquidGeometry::Surface SurfaceOf(const Material& material, double time);
@@ -71,6 +75,18 @@ private:
                     const LiquidGeometry::Surface& surface, const LiquidGeometry::Piece& outline, double time);
     void DrawMarks(const Matrix2D& toPixels, Color tint);
     LiquidGeometry::Piece Outline(const Matrix2D& toPixels) const;
+    // The effect texture as a draw at `time` lays it: one picture's size in local units, the
+    // texture size asked for and how far it has risen (0..1 of a picture). No picture: nothing.
+    struct EffectLayout {
+        std::shared_ptr<Sprite> picture;
+        Vector2 tile;
+        int textureWidth = 0;
+        int textureHeight = 0;
+        float rise = 0;
+    };
+    EffectLayout LayEffect(const Matrix2D& toPixels, Color tint, double time) const;
+    // Whether Image::Draw paints the image's own sprite or colour first.
+    bool DrawsImage() const { return GetSprite() != nullptr ? color.a > 0 : material == nullptr; }
 
     // Each drawn slot's band: its area (local units) and area-weighted centre, from DrawBands.
     struct BandPlace {

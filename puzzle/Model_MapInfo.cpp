@@ -32,11 +32,18 @@ int Remap(const std::optional<std::vector<int>>& hashMap, int index) {
 // ---- Map sets
 
 void Model_MapInfo::LoadGameMaps() {
-    guideModeMap = LoadMaps(GUIDE_MAP_PATH);
-    classicModeMap = LoadMaps(CLASSIC_MAP_PATH);
-    challengeModeMapList.clear();
-    for (const std::string& path : CHALLENGE_MAP_PATH_LIST) {
-        challengeModeMapList.push_back(LoadMaps(path));
+    guideModeMap.Name(GUIDE_MAP_PATH);
+    classicModeMap.Name(CLASSIC_MAP_PATH);
+    challengeModeMapList.assign(CHALLENGE_MAP_PATH_LIST.size(), LazyMaps());
+    for (std::size_t slot = 0; slot < CHALLENGE_MAP_PATH_LIST.size(); ++slot) {
+        challengeModeMapList[slot].Name(CHALLENGE_MAP_PATH_LIST[slot]);
+    }
+}
+
+void Model_MapInfo::SetChallengeModeMapList(std::vector<Maps> sets) {
+    challengeModeMapList.assign(sets.size(), LazyMaps());
+    for (std::size_t slot = 0; slot < sets.size(); ++slot) {
+        challengeModeMapList[slot].Set(std::move(sets[slot]));
     }
 }
 
@@ -108,7 +115,7 @@ int Model_MapInfo::RepairMaps(Maps& maps, const std::string& what) {
 }
 
 int Model_MapInfo::GetMaxGuideLevel() const {
-    return static_cast<int>(guideModeMap.datas.size());
+    return static_cast<int>(guideModeMap.Get().datas.size());
 }
 
 std::optional<Model_MapInfo::MapData> Model_MapInfo::MapAt(const Maps& maps, int index,
@@ -133,7 +140,7 @@ std::optional<Model_MapInfo::MapData> Model_MapInfo::GetLevelMapData(Model_Sort:
             const int setCount = static_cast<int>(challengeModeMapList.size());
             const int slot = seasonIndex % setCount;
             std::optional<MapData> map = MapAt(
-                challengeModeMapList[static_cast<std::size_t>(slot)], index,
+                challengeModeMapList[static_cast<std::size_t>(slot)].Get(), index,
                 CHALLENGE_MAP_PATH_LIST[static_cast<std::size_t>(slot) % CHALLENGE_MAP_PATH_LIST.size()]);
             if (!map) {
                 return std::nullopt;
@@ -145,9 +152,9 @@ std::optional<Model_MapInfo::MapData> Model_MapInfo::GetLevelMapData(Model_Sort:
             if (index >= CLASSIC_CYCLE_END) {
                 index = index % (CLASSIC_CYCLE_END - CLASSIC_CYCLE_START) + CLASSIC_CYCLE_START;
             }
-            return MapAt(classicModeMap, index, CLASSIC_MAP_PATH);
+            return MapAt(classicModeMap.Get(), index, CLASSIC_MAP_PATH);
         case Model_Sort::GameMode::GUIDE:
-            return MapAt(guideModeMap, index, GUIDE_MAP_PATH);
+            return MapAt(guideModeMap.Get(), index, GUIDE_MAP_PATH);
     }
     return std::nullopt;
 }

@@ -132,9 +132,10 @@ public:
     const std::optional<MapArrange>& MapArrangeData() const { return mapArrangeData; }
     void SetMapArrangeData(std::optional<MapArrange> value) { mapArrangeData = std::move(value); }
 
-    // Loads the guide set, the classic set and the four challenge sets, replacing what was
-    // loaded. A set that fails to load is logged and stays empty; broken tubes are logged and
-    // brought into the shape the game can draw (see RepairMaps).
+    // Names the guide set, the classic set and the four challenge sets as the sets to play,
+    // replacing what was there; each file is read when a level of its set is first asked for. A
+    // set that fails to load is logged and stays empty; broken tubes are logged and brought into
+    // the shape the game can draw (see RepairMaps).
     void LoadGameMaps();
     int GetMaxGuideLevel() const;
     // The map of a level (counted from 1) in a mode; `seasonIndex` counts from 0 and matters in
@@ -149,9 +150,16 @@ public:
     // number. Returns how many tubes changed.
     static int RepairMaps(Maps& maps, const std::string& what);
 
-    Maps guideModeMap;
-    Maps classicModeMap;
-    std::vector<Maps> challengeModeMapList;
+    // The sets as they stand (a named file is read here, once). Tests and tools set them whole.
+    const Maps& GuideModeMap() const { return guideModeMap.Get(); }
+    const Maps& ClassicModeMap() const { return classicModeMap.Get(); }
+    std::size_t ChallengeModeMapCount() const { return challengeModeMapList.size(); }
+    const Maps& ChallengeModeMap(std::size_t slot) const { return challengeModeMapList[slot].Get(); }
+    void SetGuideModeMap(Maps maps) { guideModeMap.Set(std::move(maps)); }
+    void SetClassicModeMap(Maps maps) { classicModeMap.Set(std::move(maps)); }
+    void SetChallengeModeMapList(std::vector<Maps> sets);
+    // Whether a set's file is still waiting to be read (what start-up leaves for later).
+    bool ClassicModeMapPending() const { return classicModeMap.Pending(); }
 
 private:
     static Maps LoadMaps(const std::string& path);
@@ -160,6 +168,33 @@ private:
     // The map at `index` clamped into the set; absent for an empty set.
     static std::optional<MapData> MapAt(const Maps& maps, int index, const std::string& what);
 
+    // A set given whole, or named by its file and read at the first look.
+    class LazyMaps {
+    public:
+        void Set(Maps value) {
+            path.clear();
+            maps = std::move(value);
+        }
+        void Name(std::string file) {
+            path = std::move(file);
+            maps.reset();
+        }
+        bool Pending() const { return !maps.has_value(); }
+        const Maps& Get() const {
+            if (!maps) {
+                maps = LoadMaps(path);
+            }
+            return *maps;
+        }
+
+    private:
+        std::string path;
+        mutable std::optional<Maps> maps = Maps{};
+    };
+
+    LazyMaps guideModeMap;
+    LazyMaps classicModeMap;
+    std::vector<LazyMaps> challengeModeMapList;
     std::optional<MapArrange> mapArrangeData;
 };
 

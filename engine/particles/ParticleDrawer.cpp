@@ -60,7 +60,48 @@ void ParticleDrawer::SetSpriteResolver(std::function<std::shared_ptr<Sprite>(con
     Resolver() = std::move(resolver);
 }
 
-void ParticleDrawer::Install(SceneDrawer& drawer) { drawer.SetCustomDrawing(Collect, Draw); }
+void ParticleDrawer::Install(SceneDrawer& drawer) { drawer.SetCustomDrawing(Collect, Draw, Bounds); }
+
+Matrix2D ParticleDrawer::Space(const ParticleSystem& system, const SceneDrawer::Item& item, int screenWidth,
+                               int screenHeight) {
+    // Local particles move with the node; world particles are already in world units.
+    const bool local = system.Main().simulationSpace == ParticleSystem::SimulationSpace::Local;
+    return local ? item.toPixels : SceneDrawer::WorldToPixels(screenWidth, screenHeight);
+}
+
+bool ParticleDrawer::Bounds(const SceneDrawer::Item& item, int screenWidth, int screenHeight, SDL_Rect& out) {
+    const auto* system = dynamic_cast<const ParticleSystem*>(item.drawable);
+    if (system == nullptr) {
+        return false;
+    }
+    const Matrix2D space = Space(*system, item, screenWidth, screenHeight);
+    const float unit = std::hypot(space.a, space.b);
+    float left = 0, right = 0, top = 0, bottom = 0;
+    bool any = false;
+    for (const ParticleSystem::Particle& particle : system->Particles()) {
+        const Vector2 center = space.Apply(particle.position);
+        // A square turned any way stays within its half diagonal of its centre.
+        const float reach = std::fabs(particle.size * unit / 2.0f) * 1.4143f;
+        if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(reach)) {
+            return false;
+        }
+        left = any ? std::min(left, center.x - reach) : center.x - reach;
+        right = any ? std::max(right, center.x + reach) : center.x + reach;
+        top = any ? std::min(top, center.y - reach) : center.y - reach;
+        bottom = any ? std::max(bottom, center.y + reach) : center.y + reach;
+        any = true;
+    }
+    if (!any) {
+        out = {0, 0, 0, 0};
+        return true;
+    }
+    // Far outside any screen the rect is clamped; it only ever meets the screen's rect.
+    const auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+    const int x = whole(std::floor(left) - 2);
+    const int y = whole(std::floor(top) - 2);
+    out = {x, y, whole(std::ceil(right) + 2) - x, whole(std::ceil(bottom) + 2) - y};
+    return true;
+}
 
 void ParticleDrawer::Collect(GameObject& node, const SceneDrawer::Item& base, std::vector<SceneDrawer::Item>& out) {
     for (const auto& component : node.GetComponents()) {
@@ -96,12 +137,10 @@ void ParticleDrawer::Draw(SDL_Renderer* renderer, const SceneDrawer::Item& item)
     if (texture == nullptr) {
         texture = SoftDot();
     }
-    // Local particles move with the node; world particles are already in world units.
-    const bool local = system->Main().simulationSpace == ParticleSystem::SimulationSpace::Local;
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
-    const Matrix2D space = local ? item.toPixels : SceneDrawer::WorldToPixels(width, height);
+    const Matrix2D space = Space(*system, item, width, height);
     const float unit = std::hypot(space.a, space.b);
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;

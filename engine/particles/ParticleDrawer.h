@@ -10,6 +10,8 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/Sprite.h"
 
+class ParticleSystem;
+
 class ParticleDrawer {
 public:
     // Resolves a renderer's sprite key to a sprite (the asset layer sets it); may return nothing.
@@ -20,4 +22,9 @@ public:
 private:
     static void Collect(GameObject& node, const SceneDrawer::Item& base, std::vector<SceneDrawer::Item>& out);
     static void Draw(SDL_Renderer* renderer, const SceneDrawer::Item& item);
+    // Around every live particle's quad, so that a frame redraws only where particles are.
+    static bool Bounds(const SceneDrawer::Item& item, int screenWidth, int screenHeight, SDL_Rect& out);
+    // What Draw draws in: the item's own space for local particles, the world's for the rest.
+    static Matrix2D Space(const ParticleSystem& system, const SceneDrawer::Item& item, int screenWidth,
+                          int screenHeight);
 };

@@ -28,6 +28,8 @@ bool Graphic::PixelBounds(const Matrix2D&, SDL_Rect&) const { return false; }
 
 bool Graphic::OpaqueRect(const Matrix2D&, Color, SDL_Rect&) { return false; }
 
+bool Graphic::DrawsExactlyUnderClip(const Matrix2D&) { return false; }
+
 int Graphic::PixelsCovering(float pixels) {
     return static_cast<int>(std::ceil(pixels - 1.0f / 64.0f));
 }

@@ -28,6 +28,11 @@ public:
     // A rect in screen pixels that holds every pixel the drawing touches; false when unknown
     // (the default: the whole screen).
     virtual bool PixelBounds(const Matrix2D& toPixels, SDL_Rect& out) const;
+    // Whether drawing under a clip rect paints, inside it, exactly the pixels the whole draw
+    // does: true for whole-pixel copies, fills and triangles, false for scaled copies (the
+    // software renderer rounds a clipped scaled copy's source differently). False by default: the
+    // drawer then redraws such an item whole wherever it redraws any of it.
+    virtual bool DrawsExactlyUnderClip(const Matrix2D& toPixels);
     // The screen rect this draw paints fully opaque with plain copies (nothing shows through
     // it); false when there is none.
     virtual bool OpaqueRect(const Matrix2D& toPixels, Color tint, SDL_Rect& out);

@@ -90,5 +90,6 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& root, std::st
     EachEntry(root, "textures", what, [&](const std::string& name, const nlohmann::json& v) {
         return v.is_string() && (material->textures[name] = v.get<std::string>(), true);
     });
+    material->Touch();
     return material;
 }

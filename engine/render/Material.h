@@ -9,11 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -40,16 +44,55 @@ public:
     Vector2 GetTextureScale(const std::string& name) const { return Get(textureScales, name, Vector2(1, 1)); }
     std::string GetTexture(const std::string& name) const { return Get(textures, name, std::string()); }
     bool HasFloat(const std::string& name) const { return floats.count(name) != 0; }
+    // Changes with every write and is never shared by two different contents (a copy keeps its
+    // original's until either is written): equal revisions mean equal parameters, which is what a
+    // drawer compares instead of every parameter.
+    std::uint64_t Revision() const { return revision; }
 
-    void SetFloat(const std::string& name, float value) { floats[name] = value; }
-    void SetInt(const std::string& name, int value) { ints[name] = value; }
-    void SetColor(const std::string& name, Color value) { colors[name] = value; }
-    void SetFloatArray(const std::string& name, std::vector<float> value) { floatArrays[name] = std::move(value); }
-    void SetColorArray(const std::string& name, std::vector<Color> value) { colorArrays[name] = std::move(value); }
-    void SetTextureScale(const std::string& name, Vector2 value) { textureScales[name] = value; }
-    void SetTexture(const std::string& name, std::string key) { textures[name] = std::move(key); }
+    // A write of the value a parameter already holds (bit for bit) is no change.
+    void SetFloat(const std::string& name, float value) { Put(floats, name, value); }
+    void SetInt(const std::string& name, int value) { Put(ints, name, value); }
+    void SetColor(const std::string& name, Color value) { Put(colors, name, value); }
+    void SetFloatArray(const std::string& name, std::vector<float> value) {
+        Put(floatArrays, name, std::move(value));
+    }
+    void SetColorArray(const std::string& name, std::vector<Color> value) {
+        Put(colorArrays, name, std::move(value));
+    }
+    void SetTextureScale(const std::string& name, Vector2 value) { Put(textureScales, name, value); }
+    void SetTexture(const std::string& name, std::string key) { Put(textures, name, std::move(key)); }
 
 private:
+    static std::uint64_t NextRevision() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+    void Touch() { revision = NextRevision(); }
+
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            return std::memcmp(&a, &b, sizeof(T)) == 0;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return a == b;
+        } else {
+            return a.size() == b.size() &&
+                   (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+        }
+    }
+    template <class Map, class T>
+    void Put(Map& map, const std::string& name, T value) {
+        const auto it = map.find(name);
+        if (it == map.end()) {
+            map.emplace(name, std::move(value));
+        } else if (!Same(it->second, value)) {
+            it->second = std::move(value);
+        } else {
+            return;
+        }
+        Touch();
+    }
+
     template <class Map, class T>
     static T Get(const Map& map, const std::string& name, T fallback) {
         const auto it = map.find(name);
@@ -64,4 +107,5 @@ private:
     std::map<std::string, std::vector<Color>> colorArrays;
     std::map<std::string, Vector2> textureScales;
     std::map<std::string, std::string> textures;
+    std::uint64_t revision = NextRevision();
 };

@@ -99,6 +99,24 @@ bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
 
 long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
 
+void Merge(std::vector<SDL_Rect>& out) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t a = 0; a < out.size() && !merged; ++a) {
+            for (std::size_t b = a + 1; b < out.size(); ++b) {
+                if (Meet(out[a], out[b])) {
+                    SDL_Rect both;
+                    SDL_UnionRect(&out[a], &out[b], &both);
+                    out[a] = both;
+                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(b));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 SceneDrawer::~SceneDrawer() { DropCache(); }
@@ -152,12 +170,14 @@ void SceneDrawer::Describe(int screenWidth, int screenHeight, Color background) 
             records.Add(item.toPixels);
             records.Add(item.tint);
             k.described = item.graphic->Describe(item.toPixels, records);
-            SDL_Rect bounds;
-            if (item.graphic->PixelBounds(item.toPixels, bounds)) {
-                k.bounded = true;
-                if (!SDL_IntersectRect(&bounds, &screen, &k.bounds)) {
-                    k.bounds = {0, 0, 0, 0};
-                }
+        }
+        k.exactUnderClip = item.graphic != nullptr && item.graphic->DrawsExactlyUnderClip(item.toPixels);
+        SDL_Rect bounds;
+        if (item.graphic != nullptr ? item.graphic->PixelBounds(item.toPixels, bounds)
+                                    : customBounds && customBounds(item, screenWidth, screenHeight, bounds)) {
+            k.bounded = true;
+            if (!SDL_IntersectRect(&bounds, &screen, &k.bounds)) {
+                k.bounds = {0, 0, 0, 0};
             }
         }
         k.recordEnd = records.Size();
@@ -166,7 +186,7 @@ void SceneDrawer::Describe(int screenWidth, int screenHeight, Color background) 
 
 bool SceneDrawer::DirtyRects(int screenWidth, int screenHeight, std::vector<SDL_Rect>& out) const {
     out.clear();
-    if (!cacheFilled || kept.size() != keptLast.size() ||
+    if (!lastDescribed || kept.size() != keptLast.size() ||
         records.Range(0, sizeof(Color)) != recordsLast.Range(0, sizeof(Color))) {
         return false;
     }
@@ -194,18 +214,19 @@ bool SceneDrawer::DirtyRects(int screenWidth, int screenHeight, std::vector<SDL_
         add(before.bounds);
         add(now.bounds);
     }
-    // Overlapping rects become one, so that no pixel is drawn twice over.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t a = 0; a < out.size() && !merged; ++a) {
-            for (std::size_t b = a + 1; b < out.size(); ++b) {
-                if (Meet(out[a], out[b])) {
+    // Overlapping rects become one, so that no pixel is drawn twice over; and a rect grows over
+    // the whole of every item it meets that a clip would draw differently, until none sticks out.
+    for (bool grown = true; grown;) {
+        Merge(out);
+        grown = false;
+        for (SDL_Rect& rect : out) {
+            for (const Kept& k : kept) {
+                if (k.bounded && !k.exactUnderClip && k.bounds.w > 0 && k.bounds.h > 0 &&
+                    Meet(k.bounds, rect) && !Holds(rect, k.bounds)) {
                     SDL_Rect both;
-                    SDL_UnionRect(&out[a], &out[b], &both);
-                    out[a] = both;
-                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(b));
-                    merged = true;
-                    break;
+                    SDL_UnionRect(&rect, &k.bounds, &both);
+                    rect = both;
+                    grown = true;
                 }
             }
         }
@@ -270,14 +291,19 @@ void SceneDrawer::Draw(SDL_Renderer* renderer, Scene& scene, int screenWidth, in
     Describe(screenWidth, screenHeight, background);
     const Uint64 built = SDL_GetPerformanceCounter();
     const long long screenPixels = static_cast<long long>(screenWidth) * screenHeight;
-    if (!cacheWanted || !EnsureCache(renderer, screenWidth, screenHeight) ||
+    std::vector<SDL_Rect> dirty;
+    const bool repeats = DirtyRects(screenWidth, screenHeight, dirty);
+    // The kept frame costs a screen of memory and a copy a frame, and pays off only once frames
+    // repeat: until one repeats the last (the splash's first frame never does), frames go
+    // straight to the screen and no texture is made.
+    const bool keep = cacheWanted && (cache != nullptr || repeats);
+    if (!keep || !EnsureCache(renderer, screenWidth, screenHeight) ||
         SDL_SetRenderTarget(renderer, cache) != 0) {
         DropCache();
         DrawArea(renderer, nullptr, screenWidth, screenHeight, background);
         lastRedrawnPixels = screenPixels;
     } else {
-        std::vector<SDL_Rect> dirty;
-        if (DirtyRects(screenWidth, screenHeight, dirty)) {
+        if (cacheFilled && repeats) {
             lastRedrawnPixels = 0;
             for (const SDL_Rect& rect : dirty) {
                 SDL_RenderSetClipRect(renderer, &rect);
@@ -306,6 +332,7 @@ void SceneDrawer::Draw(SDL_Renderer* renderer, Scene& scene, int screenWidth, in
     }
     kept.swap(keptLast);
     records.Swap(recordsLast);
+    lastDescribed = true;
     const Uint64 done = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     lastBuildMs = static_cast<double>(built - start) * 1000.0 / frequency;

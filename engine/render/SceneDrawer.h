@@ -40,6 +40,9 @@ public:
     using CustomDraw = std::function<void(SDL_Renderer*, const Item&)>;
     // Adds the drawables a node contributes besides its graphics; returns nothing when none.
     using CustomCollect = std::function<void(GameObject&, const Item& base, std::vector<Item>& out)>;
+    // A rect in screen pixels holding every pixel such a drawable touches this frame; false when
+    // unknown. Such drawables count as changed every frame, but only where they were and are.
+    using CustomBounds = std::function<bool(const Item&, int screenWidth, int screenHeight, SDL_Rect& out)>;
 
     // Root canvases are sized for the screen first, then the list is built and sorted.
     void BuildList(Scene& scene, int screenWidth, int screenHeight, std::vector<Item>& out) const;
@@ -57,9 +60,10 @@ public:
 
     static Matrix2D WorldToPixels(int screenWidth, int screenHeight);
 
-    void SetCustomDrawing(CustomCollect collect, CustomDraw draw) {
+    void SetCustomDrawing(CustomCollect collect, CustomDraw draw, CustomBounds bounds = nullptr) {
         customCollect = std::move(collect);
         customDraw = std::move(draw);
+        customBounds = std::move(bounds);
     }
     // Off draws every frame whole, straight to the screen (tests compare the two).
     void SetFrameCache(bool on) { cacheWanted = on; }
@@ -80,10 +84,12 @@ private:
         std::size_t recordEnd = 0;
         bool described = false;
         bool bounded = false;
+        bool exactUnderClip = false;
         SDL_Rect bounds{0, 0, 0, 0};
     };
     void Describe(int screenWidth, int screenHeight, Color background);
-    // The rects to draw again, merged; false when the whole frame must be drawn.
+    // The rects to draw again since the last frame, merged; false when the whole frame must be
+    // drawn (or there was no last frame).
     bool DirtyRects(int screenWidth, int screenHeight, std::vector<SDL_Rect>& out) const;
     // Draws the items over `area` (null: the whole target), from the last one that covers it
     // with opaque pixels, on the background where none does.
@@ -93,6 +99,7 @@ private:
 
     CustomCollect customCollect;
     CustomDraw customDraw;
+    CustomBounds customBounds;
     std::vector<Item> items;
     std::vector<Kept> kept;      // this frame's items
     std::vector<Kept> keptLast;  // the drawn frame's
@@ -104,6 +111,7 @@ private:
     int cacheWidth = 0;
     int cacheHeight = 0;
     bool cacheFilled = false;
+    bool lastDescribed = false;
     Color cacheBackground;
     long long lastRedrawnPixels = 0;
     double lastBuildMs = 0;

@@ -88,6 +88,11 @@ bool Image::Describe(const Matrix2D& toPixels, DrawRecord& out) {
     if (typeid(*this) != typeid(Image)) {
         return false;
     }
+    DescribeImage(toPixels, out);
+    return true;
+}
+
+void Image::DescribeImage(const Matrix2D& toPixels, DrawRecord& out) {
     const Layout layout = Lay(toPixels);
     out.Add(color);
     out.Add(layout.kind);
@@ -105,7 +110,6 @@ bool Image::Describe(const Matrix2D& toPixels, DrawRecord& out) {
         out.Add(sprite->Serial());
         out.Add(info);
     }
-    return true;
 }
 
 bool Image::PixelBounds(const Matrix2D& toPixels, SDL_Rect& out) const {
@@ -127,6 +131,24 @@ bool Image::OpaqueRect(const Matrix2D& toPixels, Color tint, SDL_Rect& out) {
     SDL_Rect source;
     return texture != nullptr && sprite->IsOpaque(texture) &&
            WholePixelCopy(toPixels, layout.min, layout.size, texture, layout.uvMin, layout.uvMax, source, out);
+}
+
+bool Image::DrawsExactlyUnderClip(const Matrix2D& toPixels) {
+    if (typeid(*this) != typeid(Image)) {
+        return false;
+    }
+    const Layout layout = Lay(toPixels);
+    if (layout.kind == Layout::FLAT) {
+        return true;
+    }
+    if (layout.kind != Layout::SIMPLE) {
+        return false;
+    }
+    SDL_Texture* texture = sprite->TextureFor(layout.textureWidth, layout.textureHeight);
+    SDL_Rect source;
+    SDL_Rect destination;
+    return texture == nullptr || WholePixelCopy(toPixels, layout.min, layout.size, texture, layout.uvMin,
+                                                layout.uvMax, source, destination);
 }
 
 void Image::DrawSliced(SDL_Renderer* renderer, const Matrix2D& toPixels, Vector2 min, Vector2 size, Color drawn,

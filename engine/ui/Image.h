@@ -36,6 +36,11 @@ public:
     bool Describe(const Matrix2D& toPixels, DrawRecord& out) override;
     bool PixelBounds(const Matrix2D& toPixels, SDL_Rect& out) const override;
     bool OpaqueRect(const Matrix2D& toPixels, Color tint, SDL_Rect& out) override;
+    bool DrawsExactlyUnderClip(const Matrix2D& toPixels) override;
+
+protected:
+    // What Image::Draw reads, for kinds of image that draw it as their own first layer.
+    void DescribeImage(const Matrix2D& toPixels, DrawRecord& out);
 
 private:
     // Where and how the sprite goes: the quad, the share of the texture on it and the texture

@@ -27,6 +27,32 @@ void MaskedBarImage::VisibleRect(Vector2& min, Vector2& size) const {
     size = {std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
 }
 
+void MaskedBarImage::TextureSize(const Matrix2D& toPixels, Vector2 native, int& width, int& height) {
+    const float pixelsPerUnit =
+        std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
+    width = static_cast<int>(std::ceil(native.x * pixelsPerUnit));
+    height = static_cast<int>(std::ceil(native.y * pixelsPerUnit));
+}
+
+bool MaskedBarImage::Describe(const Matrix2D& toPixels, DrawRecord& out) {
+    Vector2 min;
+    Vector2 size;
+    VisibleRect(min, size);
+    out.Add(GetColor());
+    out.Add(GetBorder());
+    out.Add(min);
+    out.Add(size);
+    if (const std::shared_ptr<Sprite>& picture = GetSprite(); picture != nullptr) {
+        int textureWidth = 0;
+        int textureHeight = 0;
+        TextureSize(toPixels, picture->NativeSize(), textureWidth, textureHeight);
+        out.Add(picture->Serial());
+        out.Add(picture->NativeSize());
+        out.Add(picture->InfoFor(textureWidth, textureHeight));
+    }
+    return true;
+}
+
 void MaskedBarImage::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) {
     const std::shared_ptr<Sprite>& picture = GetSprite();
     const Color drawn = Tinted(GetColor(), tint);
@@ -40,10 +66,10 @@ void MaskedBarImage::Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Colo
     if (native.x <= 0 || native.y <= 0) {
         return;
     }
-    const float pixelsPerUnit =
-        std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
-    SDL_Texture* texture = picture->TextureFor(static_cast<int>(std::ceil(native.x * pixelsPerUnit)),
-                                               static_cast<int>(std::ceil(native.y * pixelsPerUnit)));
+    int textureWidth = 0;
+    int textureHeight = 0;
+    TextureSize(toPixels, native, textureWidth, textureHeight);
+    SDL_Texture* texture = picture->TextureFor(textureWidth, textureHeight);
     if (texture == nullptr) {
         return;
     }

@@ -13,4 +13,10 @@ public:
     void VisibleRect(Vector2& min, Vector2& size) const;
 
     void Draw(SDL_Renderer* renderer, const Matrix2D& toPixels, Color tint) override;
+    // The part that shows and the texture it is cut from; all of it lies inside the bar's rect.
+    bool Describe(const Matrix2D& toPixels, DrawRecord& out) override;
+
+private:
+    // The texture size the draw asks for (the sprite's native size at the bar's scale).
+    static void TextureSize(const Matrix2D& toPixels, Vector2 native, int& width, int& height);
 };

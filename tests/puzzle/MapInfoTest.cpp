@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "framework/JsonMgr.h"
 #include "puzzle/LocalPuzzlePlayerData.h"
 #include "puzzle/Model_MapInfo.h"
 #include "tests/puzzle/PuzzleFixture.h"
@@ -29,11 +32,13 @@ protected:
     void SetUp() override {
         PuzzleFixture::SetUp();
         Model_MapInfo* info = Model_MapInfo::Instance();
-        info->classicModeMap = NumberedSet(1000);
-        info->guideModeMap = NumberedSet(3);
+        info->SetClassicModeMap(NumberedSet(1000));
+        info->SetGuideModeMap(NumberedSet(3));
+        std::vector<Model_MapInfo::Maps> weeks;
         for (int week = 0; week < 4; ++week) {
-            info->challengeModeMapList.push_back(NumberedSet(100, static_cast<ColorType>(week + 1)));
+            weeks.push_back(NumberedSet(100, static_cast<ColorType>(week + 1)));
         }
+        info->SetChallengeModeMapList(std::move(weeks));
     }
     int ParaOf(GameMode mode, int level, int season = -1) {
         const auto map = Model_MapInfo::Instance()->GetLevelMapData(mode, level, season);
@@ -86,8 +91,7 @@ TEST_F(LevelMapChoice, ChallengeSeasonsRotateTheWeeksThenShiftTheColours) {
     // Starting the level again shows the same colours, and the loaded set stays as read.
     const auto again = Model_MapInfo::Instance()->GetLevelMapData(GameMode::CHALLENGE, 7, 5);
     EXPECT_EQ(again->mapList[0].map[1], ColorType::TYPE_1);
-    EXPECT_EQ(Model_MapInfo::Instance()->challengeModeMapList[1].datas[6].mapList[0].map[1],
-              ColorType::TYPE_12);
+    EXPECT_EQ(Model_MapInfo::Instance()->ChallengeModeMap(1).datas[6].mapList[0].map[1], ColorType::TYPE_12);
 }
 
 TEST_F(LevelMapChoice, OutOfRangeNumbersReplayTheEndsAndUnknownRequestsGiveNothing) {
@@ -96,7 +100,7 @@ TEST_F(LevelMapChoice, OutOfRangeNumbersReplayTheEndsAndUnknownRequestsGiveNothi
     EXPECT_EQ(ParaOf(GameMode::CHALLENGE, 250, 1), 99);
     EXPECT_EQ(ParaOf(GameMode::CHALLENGE, 1, -1), -100);
     EXPECT_EQ(ParaOf(static_cast<GameMode>(7), 1), -100);
-    Model_MapInfo::Instance()->guideModeMap = {};
+    Model_MapInfo::Instance()->SetGuideModeMap({});
     EXPECT_EQ(ParaOf(GameMode::GUIDE, 1), -100);  // an empty set is logged, not a crash
     EXPECT_EQ(Model_MapInfo::Instance()->GetMaxGuideLevel(), 0);
 }
@@ -146,13 +150,56 @@ TEST(RepairMaps, BringsBrokenTubesIntoShapeAndSaysWhere) {
 TEST_F(PuzzleFixture, ShippedMapSetsLoadWhole) {
     Model_MapInfo* info = Model_MapInfo::Instance();
     info->LoadGameMaps();
-    EXPECT_GE(info->classicModeMap.datas.size(), 1000u);
+    EXPECT_GE(info->ClassicModeMap().datas.size(), 1000u);
     EXPECT_GT(info->GetMaxGuideLevel(), 0);
-    ASSERT_EQ(info->challengeModeMapList.size(), 4u);
-    for (const auto& week : info->challengeModeMapList) {
-        EXPECT_GE(week.datas.size(), 100u);
+    ASSERT_EQ(info->ChallengeModeMapCount(), 4u);
+    for (std::size_t week = 0; week < info->ChallengeModeMapCount(); ++week) {
+        EXPECT_GE(info->ChallengeModeMap(week).datas.size(), 100u);
     }
     EXPECT_TRUE(info->GetLevelMapData(GameMode::CLASSIC, 57, -1).has_value());
+}
+
+// Start-up only names the files; the map a level gets, read at its first look, is the one the
+// file holds (repaired, remapped and rotated as ever), in every mode.
+TEST_F(PuzzleFixture, NamedMapSetsAreReadAtTheirFirstLookAndGiveTheFilesLevels) {
+    Model_MapInfo* info = Model_MapInfo::Instance();
+    info->SetClassicModeMap(NumberedSet(2));
+    info->LoadGameMaps();
+    EXPECT_TRUE(info->ClassicModeMapPending());
+    EXPECT_GT(info->GetMaxGuideLevel(), 0);
+    EXPECT_TRUE(info->ClassicModeMapPending());  // the guide's file is not the classic one
+
+    const auto fromFile = [](const std::string& path, int index) {
+        Model_MapInfo::Maps maps = JsonMgr::LoadJson<Model_MapInfo::Maps>(path);
+        Model_MapInfo::RepairMaps(maps, path);
+        return maps.datas.at(static_cast<std::size_t>(index));
+    };
+    const auto& weeks = Model_MapInfo::CHALLENGE_MAP_PATH_LIST;
+    const struct {
+        GameMode mode;
+        int level;
+        int season;
+        Model_MapInfo::MapData expected;
+    } cases[] = {
+        {GameMode::GUIDE, 1, -1, fromFile(Model_MapInfo::GUIDE_MAP_PATH, 0)},
+        {GameMode::CLASSIC, 57, -1, fromFile(Model_MapInfo::CLASSIC_MAP_PATH, 56)},
+        {GameMode::CLASSIC, 1001, -1, fromFile(Model_MapInfo::CLASSIC_MAP_PATH, 500)},
+        {GameMode::CHALLENGE, 3, 0, fromFile(weeks[0], 2)},
+        {GameMode::CHALLENGE, 3, 3, fromFile(weeks[3], 2)},
+        {GameMode::CHALLENGE, 9, 5, Model_MapInfo::OffsetMapColor(fromFile(weeks[1], 8), 1)},
+    };
+    for (const auto& c : cases) {
+        const auto map = info->GetLevelMapData(c.mode, c.level, c.season);
+        ASSERT_TRUE(map.has_value()) << "mode " << static_cast<int>(c.mode) << " level " << c.level;
+        EXPECT_EQ(nlohmann::json(*map), nlohmann::json(c.expected))
+            << "mode " << static_cast<int>(c.mode) << " level " << c.level << " season " << c.season;
+    }
+    EXPECT_FALSE(info->ClassicModeMapPending());
+    // Naming the files again replaces what was read or set, and a set given whole is not read.
+    info->SetClassicModeMap(NumberedSet(2));
+    EXPECT_EQ(info->ClassicModeMap().datas.size(), 2u);
+    info->LoadGameMaps();
+    EXPECT_GE(info->ClassicModeMap().datas.size(), 1000u);
 }
 
 // ---- Arrangement

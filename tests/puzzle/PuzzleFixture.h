@@ -37,9 +37,9 @@ protected:
         PuzzlePlayerData::Install(std::move(data));
         Model_MapInfo* maps = Model_MapInfo::Instance();
         maps->SetMapArrangeData(std::nullopt);
-        maps->guideModeMap = {};
-        maps->classicModeMap = {};
-        maps->challengeModeMapList.clear();
+        maps->SetGuideModeMap({});
+        maps->SetClassicModeMap({});
+        maps->SetChallengeModeMapList({});
         MsgTrace::SetSink([this](const std::string& line) {
             trace.push_back(line.substr(4));
             sentAt.push_back({line.substr(4), Time::time()});

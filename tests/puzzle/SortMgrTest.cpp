@@ -37,11 +37,11 @@ protected:
         player->mode = mode;
         Model_MapInfo::Maps maps{std::move(levels)};
         if (mode == GameMode::GUIDE) {
-            Model_MapInfo::Instance()->guideModeMap = maps;
+            Model_MapInfo::Instance()->SetGuideModeMap(maps);
         } else if (mode == GameMode::CLASSIC) {
-            Model_MapInfo::Instance()->classicModeMap = maps;
+            Model_MapInfo::Instance()->SetClassicModeMap(maps);
         } else {
-            Model_MapInfo::Instance()->challengeModeMapList.assign(4, maps);
+            Model_MapInfo::Instance()->SetChallengeModeMapList(std::vector<Model_MapInfo::Maps>(4, maps));
         }
         if (sort == nullptr) {
             sort = GameObject::Create("PH_Map")->AddComponent<BaseSortMgr>();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <functional>
 #include <memory>
@@ -163,6 +164,44 @@ TEST_F(FrameCache, ATweenedValueUnderThePopupIsDrawnEveryFrame) {
         EXPECT_GT(Differing(last, now), 0);
         EXPECT_EQ(Differing(now, Whole()), 0);
         last = now;
+    }
+}
+
+// A picture of fixed pixels (a PNG) drawn larger than it is: a scaled copy, which the software
+// renderer samples differently when a clip cuts it. A badge changing over its corner must not
+// leave the picture drawn partly cut: the frame still matches one drawn whole.
+std::shared_ptr<Sprite> Checkered() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 7, 7, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            pixels[y * surface->pitch / 4 + x] = (x + y) % 2 == 0 ? 0xff2080ffu : 0xffffe0c0u;
+        }
+    }
+    std::string bytes(4096, '\0');
+    SDL_RWops* memory = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    IMG_SavePNG_RW(surface, memory, 0);
+    bytes.resize(static_cast<std::size_t>(SDL_RWtell(memory)));
+    SDL_RWclose(memory);
+    SDL_FreeSurface(surface);
+    return Sprite::FromMemory(bytes, false, "Checkered.png");
+}
+
+TEST_F(FrameCache, AScaledPictureUnderAChangeIsNotDrawnCut) {
+    GameObject* root = GameObject::Create("Root");
+    root->AddComponent<Canvas>();
+    auto* picture = Node("Picture", root, {-7.3f, 10.6f}, {61.7f, 83.1f})->AddComponent<Image>();
+    picture->SetSprite(Checkered());
+    auto* badge = Node("Badge", root, {20, 40}, {14, 14})->AddComponent<Image>();
+    Kept();
+    Kept();
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        badge->GetGameObject()->Transform().SetLocalPosition({20.0f - 3 * frame, 40.0f - 5 * frame, 0});
+        badge->SetColor({1, static_cast<float>(frame % 3) / 3.0f, 0, 1});
+        const std::vector<Uint32> now = Kept();
+        EXPECT_LT(engine.Drawer().LastRedrawnPixels(), WIDTH * HEIGHT / 2);
+        EXPECT_EQ(Differing(now, Whole()), 0);
     }
 }
 
