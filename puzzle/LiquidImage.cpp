@@ -103,6 +103,8 @@ bool LiquidImage::Describe(const Matrix2D& toPixels, DrawRecord& out) {
     }
     const RectTransform& rect = GetGameObject()->Transform();
     out.Add(material->Revision());
+    // The colour-mark switch is no material value, yet every liquid draws its marks by it.
+    out.Add(ColorMarks::Shown());
     out.Add(rect.RectMin());
     out.Add(rect.RectSize());
     out.Add(bottomRadius);

@@ -17,6 +17,7 @@
 #include "engine/render/MaterialTextures.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/ui/Image.h"
+#include "puzzle/ColorMarks.h"
 #include "puzzle/FlowImage.h"
 #include "puzzle/LiquidImage.h"
 #include "tests/support/HeadlessEngine.h"
@@ -52,6 +53,7 @@ std::shared_ptr<Material> Liquid(int theme) {
                                                 Color::FromHex(0x4BCB49), Color::Clear()});
         material->SetFloatArray("waterLineBs", {0.25f, 0.5f, 0.75f, 0});
         material->SetInt("waterLineMaxIndex", 2);
+        material->SetFloatArray("waterMarks", {0, 1, 2, -1});
     }
     return material;
 }
@@ -154,6 +156,8 @@ TEST_F(LiquidRedraw, AChangedLiquidIsDrawnAgainOnlyWhereItIs) {
         // Turned, its bounds reach over its neighbour, which is then drawn whole too.
         {"tilted", 0, [](LiquidImage& l) { l.GetGameObject()->Transform().SetLocalRotation(10); }, false,
          4 * TUBE_PIXELS},
+        // The settings switch changes no material, only what every liquid draws over its bands.
+        {"colour marks switched on", 0, [](LiquidImage&) { ColorMarks::SetShown(true); }, false, 4 * TUBE_PIXELS},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -184,6 +188,7 @@ TEST_F(LiquidRedraw, AChangedLiquidIsDrawnAgainOnlyWhereItIs) {
             }
         }
     }
+    ColorMarks::SetShown(false);
 }
 
 // What moves by the clock alone: a liquid's rising effect and a pouring stream's falling texture.
