@@ -25,15 +25,28 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
 }
 
 // A folder of this process's own for the readers that take files (libFuzzer's -jobs runs several
-// processes side by side).
+// processes side by side), removed at exit. It lies in memory where the system offers it: the
+// stores sync every write, which on a disk costs a quarter of a second an input.
 inline const std::filesystem::path& ScratchDir() {
-    static const std::filesystem::path dir = [] {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("pourlume-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return dir;
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            std::error_code error;
+            const std::filesystem::path memory = "/dev/shm";
+            const std::filesystem::path parent =
+                std::filesystem::is_directory(memory, error) && access(memory.c_str(), W_OK) == 0
+                    ? memory
+                    : std::filesystem::temp_directory_path();
+            path = parent / ("pourlume-fuzz-" + std::to_string(getpid()));
+            std::filesystem::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // `text` as the file `name` in the scratch folder; returns its path.

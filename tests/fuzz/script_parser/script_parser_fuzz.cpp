@@ -30,31 +30,32 @@ ScriptRunner::Command ChecksOneNumber() {
 
 }  // namespace
 
+// A runner of its own for each input: "quit" ends a runner for good, and a shared one would
+// skip every later input.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static std::ostringstream out;
-    static ScriptRunner* runner = [] {
+    static Engine& engine = [&]() -> Engine& {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         AppPaths::SetDataDir(POURLUME_DEFAULT_DATA_DIR);
         AppPaths::SetUserDir(FuzzInput::ScratchDir() / "script");
         // The runner names each refused line on the standard error.
         std::cerr.rdbuf(nullptr);
-        static Engine engine(GameWindow::Settings(true, 540, 960));
-        static ScriptRunner instance(engine, out);
-        for (const char* name : {"wait", "frames", "clock"}) {
-            instance.AddCommand(name, ChecksOneNumber());
-        }
-        instance.AddCommand("shot", [](const std::vector<std::string>& args, std::string& error) {
-            if (args.size() != 1) {
-                error = "shot takes one file name";
-                return false;
-            }
-            return true;
-        });
-        return &instance;
+        static Engine instance(GameWindow::Settings(true, 540, 960));
+        return instance;
     }();
+    std::ostringstream out;
+    ScriptRunner runner(engine, out);
+    for (const char* name : {"wait", "frames", "clock"}) {
+        runner.AddCommand(name, ChecksOneNumber());
+    }
+    runner.AddCommand("shot", [](const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1) {
+            error = "shot takes one file name";
+            return false;
+        }
+        return true;
+    });
     std::istringstream in{std::string(FuzzInput::Text(data, size))};
-    (void)runner->Run(in, "fuzz");
-    out.str({});
+    (void)runner.Run(in, "fuzz");
     return 0;
 }
