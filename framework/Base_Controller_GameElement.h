@@ -26,9 +26,9 @@ public:
         if (eventDict == nullptr) {
             return;
         }
-        EventTrigger* trigger = GetGameObject()->GetComponent<EventTrigger>();
+        EventTrigger* trigger = GetGameObject()->template GetComponent<EventTrigger>();
         if (trigger == nullptr) {
-            trigger = GetGameObject()->AddComponent<EventTrigger>();
+            trigger = GetGameObject()->template AddComponent<EventTrigger>();
         }
         for (const auto& [type, listener] : *eventDict) {
             trigger->AddEntry(type, listener);
@@ -38,9 +38,9 @@ public:
 protected:
     // The creation hook: the view on the same object, attached when missing.
     void Awake() override {
-        viewCtrl = GetGameObject()->GetComponent<T>();
+        viewCtrl = GetGameObject()->template GetComponent<T>();
         if (viewCtrl == nullptr) {
-            viewCtrl = GetGameObject()->AddComponent<T>();
+            viewCtrl = GetGameObject()->template AddComponent<T>();
         }
     }
 

@@ -73,12 +73,19 @@ struct StoredField {
     T R::*member;
     const std::string* message = nullptr;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class R, class T>
+StoredField(T R::*, const std::string*) -> StoredField<R, T>;
+template <class R, class T>
+StoredField(T R::*) -> StoredField<R, T>;
 
 // A level property, kept in its int field minus 1.
 template <class R>
 struct StoredLevel {
     int R::*member;
 };
+template <class R>
+StoredLevel(int R::*) -> StoredLevel<R>;
 
 template <class R, class T>
 T& Read(StoredField<R, T> field) {

@@ -53,6 +53,9 @@ struct MsgBinding {
     const std::string* key;
     Fn fn;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class Fn>
+MsgBinding(const std::string*, Fn) -> MsgBinding<Fn>;
 
 // Every listener of the manager, in registration order. RegistMsgEvent and RemoveMsgEvent both
 // walk this one list, so what is registered is exactly what is removed.

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -56,8 +57,11 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const { return Get(key, defaultValue); }
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const { return Get(key, defaultValue); }
     // Booleans only where the codec keeps them as a kind of their own (the protected store).
-    bool GetBool(std::string_view key, bool defaultValue = false) const
-        requires(PrefsKind::Keeps<bool, Value>()) {
+    // Templates, so that the explicit instantiation of a store without them leaves them out
+    // (clang 14 instantiates a constrained member function there all the same).
+    template <class B = bool>
+        requires(std::is_same_v<B, bool> && PrefsKind::Keeps<B, Value>())
+    bool GetBool(std::string_view key, B defaultValue = false) const {
         return Get(key, defaultValue);
     }
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const {
@@ -77,7 +81,9 @@ public:
         }
         Put(key, value);
     }
-    void SetBool(std::string_view key, bool value) requires(PrefsKind::Keeps<bool, Value>()) {
+    template <class B = bool>
+        requires(std::is_same_v<B, bool> && PrefsKind::Keeps<B, Value>())
+    void SetBool(std::string_view key, B value) {
         Put(key, value);
     }
     void SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }

@@ -393,11 +393,21 @@ std::optional<ProtectedPrefsCodec::Index> ProtectedPrefsCodec::OpenIndex(const S
     DeriveSubkeyIn(key_->Bytes(), INDEX_CONTEXT, "index", subkey);
     std::optional<std::vector<unsigned char>> plain = OpenWith(subkey, sealed);
     sodium_memzero(subkey, sizeof subkey);
-    if (!plain || plain->size() < 13 || (*plain)[0] != INDEX_FORMAT) {
+    if (!plain) {
         return std::nullopt;
     }
-    const unsigned char* at = plain->data() + 1;
-    const unsigned char* end = plain->data() + plain->size();
+    std::optional<Index> index = DecodeIndex(*plain, generation);
+    sodium_memzero(plain->data(), plain->size());
+    return index;
+}
+
+std::optional<ProtectedPrefsCodec::Index> ProtectedPrefsCodec::DecodeIndex(const std::vector<unsigned char>& plain,
+                                                                           std::uint64_t& generation) {
+    if (plain.size() < 13 || plain[0] != INDEX_FORMAT) {
+        return std::nullopt;
+    }
+    const unsigned char* at = plain.data() + 1;
+    const unsigned char* end = plain.data() + plain.size();
     generation = GetUint(at, 8);
     const std::uint64_t count = GetUint(at + 8, 4);
     at += 12;
@@ -416,7 +426,6 @@ std::optional<ProtectedPrefsCodec::Index> ProtectedPrefsCodec::OpenIndex(const S
         index.insert_or_assign(std::move(key), Generation{GetUint(at, 8), GetUint(at + 8, 8)});
         at += 16;
     }
-    sodium_memzero(plain->data(), plain->size());
     if (at != end) {
         return std::nullopt;
     }
@@ -454,22 +463,31 @@ std::optional<ProtectedPrefsCodec::Opened> ProtectedPrefsCodec::Open(std::string
     DeriveSubkey(key, subkey);
     std::optional<std::vector<unsigned char>> plain = OpenWith(subkey, sealedValue);
     sodium_memzero(subkey, sizeof subkey);
-    if (!plain || plain->size() < 2 || ((*plain)[0] != FORMAT && (*plain)[0] != FORMAT_WITHOUT_GENERATION)) {
+    if (!plain) {
+        return std::nullopt;
+    }
+    std::optional<Opened> opened = DecodeValue(*plain);
+    sodium_memzero(plain->data(), plain->size());
+    return opened;
+}
+
+std::optional<ProtectedPrefsCodec::Opened> ProtectedPrefsCodec::DecodeValue(const std::vector<unsigned char>& plain) {
+    if (plain.size() < 2 || (plain[0] != FORMAT && plain[0] != FORMAT_WITHOUT_GENERATION)) {
         return std::nullopt;
     }
     std::uint64_t generation = 0;
     std::size_t header = 2;
-    if ((*plain)[0] == FORMAT) {
-        if (plain->size() < 10) {
+    if (plain[0] == FORMAT) {
+        if (plain.size() < 10) {
             return std::nullopt;
         }
-        generation = GetUint(plain->data() + 2, 8);
+        generation = GetUint(plain.data() + 2, 8);
         header = 10;
     }
-    const unsigned char* payload = plain->data() + header;
-    const std::size_t payloadSize = plain->size() - header;
+    const unsigned char* payload = plain.data() + header;
+    const std::size_t payloadSize = plain.size() - header;
     std::optional<Value> value;
-    switch ((*plain)[1]) {
+    switch (plain[1]) {
         case 1:
             if (payloadSize == 4) {
                 value = static_cast<int>(static_cast<std::uint32_t>(GetUint(payload, 4)));
@@ -491,7 +509,6 @@ std::optional<ProtectedPrefsCodec::Opened> ProtectedPrefsCodec::Open(std::string
         default:
             break;
     }
-    sodium_memzero(plain->data(), plain->size());
     if (!value) {
         return std::nullopt;
     }

@@ -96,7 +96,6 @@ public:
     Generations GenerationState() const { return generations_; }
     std::size_t UnbelievedCount() const { return unbelieved_; }
 
-private:
     struct Generation {
         std::uint64_t current = 0;
         std::uint64_t previous = 0;  // of the value the current one replaced; 0 when none
@@ -106,6 +105,12 @@ private:
         Value value;
         std::uint64_t generation;  // 0 for a value sealed before generations
     };
+    // The plain text of an opened value, and of the opened generation record (the store's
+    // generation in `generation`): absent for any text the store never writes.
+    static std::optional<Opened> DecodeValue(const std::vector<unsigned char>& plain);
+    static std::optional<Index> DecodeIndex(const std::vector<unsigned char>& plain, std::uint64_t& generation);
+
+private:
 
     std::optional<Opened> Open(std::string_view key, const Sealed& sealed) const;
     Sealed Seal(std::string_view key, const Value& value, std::uint64_t generation) const;

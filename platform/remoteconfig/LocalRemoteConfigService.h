@@ -51,6 +51,10 @@ public:
     double GetDouble(const std::string& key) const override { return store.GetDouble(key); }
     std::string GetString(const std::string& key) const override { return store.GetString(key); }
 
+    // The values of a fetched body: a JSON object of key -> boolean, number or string. Absent
+    // (logged) for anything else; a value of another type is left out (logged).
+    static std::optional<RemoteConfigValueStore::ValueMap> ParseBody(const std::string& body);
+
 private:
     // What a worker hands back: the download and, when it was a good body, its values.
     struct FetchAnswer {
@@ -60,7 +64,6 @@ private:
 
     static FetchAnswer Download(const std::string& address, std::chrono::milliseconds timeout,
                                 RemoteConfigDownload::StopSignal& stop);
-    static std::optional<RemoteConfigValueStore::ValueMap> ParseBody(const std::string& body);
 
     // Runs `onComplete` with `task` ended as `status` on a later main-thread turn, unless this
     // service is gone by then.

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -14,6 +13,7 @@
 #include "tools/levelgen/MapFileWriter.h"
 #include "tools/levelgen/MapSetBuilder.h"
 #include "tools/levelgen/MapSetVerifier.h"
+#include "tools/levelgen/WorkerCount.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void PrintUsage() {
         "usage: pourlume-levelgen [--out DIR] [--seed N] [--threads N] [--verify-only]\n"
         "  --out DIR       folder of the map files (default %s/Data/LevelMap)\n"
         "  --seed N        seed of every level (default %llu); one seed always gives the same files\n"
-        "  --threads N     worker threads (default: all cores)\n"
+        "  --threads N     worker threads (default: one per processor it may run on)\n"
         "  --verify-only   only verify the map files already in DIR\n",
         POURLUME_DEFAULT_DATA_DIR, static_cast<unsigned long long>(DEFAULT_SEED));
 }
@@ -81,7 +81,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         }
     }
     if (options.threads == 0) {
-        options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        options.threads = WorkerCount::Default();
     }
     return true;
 }
