@@ -25,6 +25,8 @@
 #include "puzzle/BaseSortMgr.h"
 #include "puzzle/Controller_Container.h"
 #include "puzzle/Model_MapInfo.h"
+#include "screens/theme/Controller_ThemeCard.h"
+#include "screens/theme/Model_ThemePanel.h"
 
 namespace {
 
@@ -34,6 +36,9 @@ constexpr int BUTTON_TAP_GAP = 20;
 // More pours than any level needs; a search that keeps choosing pours that undo each other
 // would otherwise play on without end.
 constexpr int MAX_POURS_PER_LEVEL = 1000;
+// Every so many levels the player opens the theme panel before the first pour and buys what the
+// coins pay for, so that long runs and kills also cover the themes a player owns.
+constexpr int THEME_VISIT_EVERY = 25;
 
 GameObject* ShownScreen(Model_UI::UIType type) {
     const auto& open = Model_UI::Instance()->existUIObjDict;
@@ -129,12 +134,30 @@ void AutoplayDriver::TapButton(GameObject& screen, const std::string& path) {
     if (frame - lastButtonTapFrame < BUTTON_TAP_GAP) {
         return;
     }
-    GameObject* button = screen.FindChild(path);
-    if (button == nullptr) {
+    if (GameObject* button = screen.FindChild(path)) {
+        TapObject(*button);
+    }
+}
+
+void AutoplayDriver::TapObject(GameObject& object) {
+    if (frame - lastButtonTapFrame < BUTTON_TAP_GAP) {
         return;
     }
     lastButtonTapFrame = frame;
-    engine.Events().Click(EventSystem::ScreenCenterOf(*button, engine.Width(), engine.Height()));
+    engine.Events().Click(EventSystem::ScreenCenterOf(object, engine.Width(), engine.Height()));
+}
+
+AutoplayDriver::Step AutoplayDriver::ActOnThemePanel(GameObject& screen) {
+    for (const Ref<Controller_ThemeCard>& card : Model_ThemePanel::Instance()->themeCardList) {
+        if (card && card->State().lockState == Model_ThemeCard::LockState::TO_UNLOCK_COIN) {
+            if (GameObject* buy = card->ViewCtrl()->GetUnlockButtonTransform()) {
+                TapObject(*buy);
+                return Step::GOING;
+            }
+        }
+    }
+    TapButton(screen, "BUT_Back");
+    return Step::GOING;
 }
 
 AutoplayDriver::Step AutoplayDriver::ActOnMain(GameObject& screen) {
@@ -221,6 +244,14 @@ AutoplayDriver::Step AutoplayDriver::ActOnLevel(GameObject& screen) {
         pendingSource = pendingReceiver = -1;
         return Step::GOING;
     }
+    if (pours == 0 && playingMode != "guide" && levelsSolved > 0 && levelsSolved % THEME_VISIT_EVERY == 0 &&
+        themeVisitAt != levelsSolved) {
+        // Once per visit: a level that shows only its top layers refuses the panel with a banner.
+        themeVisitAt = levelsSolved;
+        lastButtonTapFrame = -1000;
+        TapButton(screen, "BUT_Theme");
+        return Step::GOING;
+    }
     if (pours >= MAX_POURS_PER_LEVEL) {
         Fail("stuck", "no end after " + std::to_string(pours) + " pours in " + playingMode + " level " +
                           std::to_string(playingLevel));
@@ -298,8 +329,14 @@ AutoplayDriver::Step AutoplayDriver::Act() {
     if (ShownScreen(UIType::POPUP_TROPHY_GET) != nullptr) {
         return Step::GOING;
     }
-    for (const UIType other : {UIType::POPUP_SETTING, UIType::PANEL_THEME, UIType::POPUP_THEME_GET,
-                               UIType::PANEL_TROPHY_ROOM, UIType::DEBUG_LEVEL_SET}) {
+    if (GameObject* got = ShownScreen(UIType::POPUP_THEME_GET)) {
+        TapButton(*got, "IMG_Panel/BUT_Continue");
+        return Step::GOING;
+    }
+    if (GameObject* themes = ShownScreen(UIType::PANEL_THEME)) {
+        return ActOnThemePanel(*themes);
+    }
+    for (const UIType other : {UIType::POPUP_SETTING, UIType::PANEL_TROPHY_ROOM, UIType::DEBUG_LEVEL_SET}) {
         if (ShownScreen(other) != nullptr) {
             Fail("error", "a screen no level leads to is open (UI type " +
                               std::to_string(static_cast<int>(other)) + ")");

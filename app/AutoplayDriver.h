@@ -67,9 +67,12 @@ private:
     Step Act();
     Step ActOnLevel(GameObject& screen);
     Step ActOnMain(GameObject& screen);
+    // On the theme panel: buys the first theme the coins pay for, else closes the panel.
+    Step ActOnThemePanel(GameObject& screen);
     // A click on the node through the raycast, at most once every few frames per button so that
     // a popup still fading in gets the tap again once it takes taps.
     void TapButton(GameObject& screen, const std::string& path);
+    void TapObject(GameObject& object);
     void ReportCommits();
     void Fail(const std::string& kind, const std::string& why);
 
@@ -96,6 +99,8 @@ private:
     int pendingSource = -1;
 
     int levelsSolved = 0;
+    // The solved-level count at which the theme panel was last opened from a level.
+    int themeVisitAt = 0;
     long firstRss = 0;
     long lastRss = 0;
     long rssAt100 = 0;

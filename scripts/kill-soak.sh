@@ -44,15 +44,18 @@ fields_of() {
 }
 
 # Whether every value of $2 is at least the one of $1; the challenge level counts within its
-# season (a new season starts again at level 1).
+# season (a new season starts again at level 1). Coins may be fewer only where more themes are
+# owned: autoplay buys themes, and a purchase is the coins and the theme together, so coins spent
+# on a theme that is not owned afterwards count as lost.
 not_below() {
   local -a was now
   read -r -a was <<<"$(fields_of "$1")"
   read -r -a now <<<"$(fields_of "$2")"
   local i
-  for i in 0 1 4 5 6 7; do
+  for i in 1 4 5 6 7; do
     [ "${now[$i]}" -ge "${was[$i]}" ] || return 1
   done
+  [ "${now[0]}" -ge "${was[0]}" ] || [ "${now[7]}" -gt "${was[7]}" ] || return 1
   [ "${now[3]}" -gt "${was[3]}" ] && return 0
   [ "${now[3]}" -eq "${was[3]}" ] && [ "${now[2]}" -ge "${was[2]}" ]
 }

@@ -320,8 +320,12 @@ void Controller_ThemePanel::HandleOnThemeCardUnlockClicked(GameObject* cardObjec
     if (data->CoinNum() < price) {
         return;
     }
-    data->SetCoinNum(data->CoinNum() - price);
+    const int coins = data->CoinNum();
+    // The owned list and the coins are two stores, each write its own commit: the theme is stored
+    // first, so that a kill between the two leaves the player the theme and the coins, never the
+    // coins spent on nothing.
     UnlockThemeCard(card);
+    data->SetCoinNum(coins - price);
 }
 
 void Controller_ThemePanel::HandleOnCoinNumChange() {

@@ -10,6 +10,7 @@
 #include "framework/MsgTrace.h"
 #include "framework/UIMgr.h"
 #include "game/DataMgr.h"
+#include "game/PlainPrefsMgr.h"
 #include "puzzle/BaseSortMgr.h"
 #include "puzzle/Controller_Container.h"
 #include "puzzle/Controller_Content.h"
@@ -200,6 +201,35 @@ TEST_F(ThemePanelTest, BuyingWithExactlyThePriceOwnsChoosesAndShowsTheTheme) {
     Click(Screen(UIType::PANEL_THEME)->FindChild("BUT_Back"));
     EXPECT_FALSE(Shown(UIType::PANEL_THEME));
     EXPECT_EQ(data->UsingContentTheme(), ThemeType::TYPE_2);
+}
+
+// The theme and the coins live in two stores, each write committed on its own: the theme must be
+// on disk before the coins are taken, so that a kill between the two commits leaves the player
+// the theme (and the coins), never the coins spent on nothing.
+TEST_F(ThemePanelTest, APurchaseCommitsTheThemeBeforeItTakesTheCoins) {
+    DataMgr* data = DataMgr::Instance();
+    data->SetChallengeTopLevel(20);
+    data->SetCoinNum(2000);
+    ASSERT_NE(OpenPanel(), nullptr);
+    struct Witness {
+        bool themeStoredWhenCoinsTaken = false;
+        bool coinsTaken = false;
+        void OnCoins() {
+            if (!coinsTaken && DataMgr::Instance()->CoinNum() == 0) {
+                coinsTaken = true;
+                const auto& owned = PlainPrefsMgr::Prefs();
+                themeStoredWhenCoinsTaken = !owned.HasPendingWrites() && owned.CommitCount() > themeCommitsBefore;
+            }
+        }
+        std::uint64_t themeCommitsBefore = 0;
+    } witness;
+    witness.themeCommitsBefore = PlainPrefsMgr::Prefs().CommitCount();
+    MsgMgr::Instance()->Register(Msg::Data::ON_COIN_NUM_CHANGED, &witness, &Witness::OnCoins);
+    Click(Card(1)->ViewCtrl()->GetUnlockButtonTransform());
+    MsgMgr::Instance()->Remove(Msg::Data::ON_COIN_NUM_CHANGED, &witness, &Witness::OnCoins);
+    ASSERT_TRUE(witness.coinsTaken);
+    EXPECT_TRUE(witness.themeStoredWhenCoinsTaken);
+    EXPECT_EQ(data->ContentThemeUnlockedList(), (std::vector<int>{0, 1}));
 }
 
 TEST_F(ThemePanelTest, OneCoinShortBuysNothing) {
