@@ -21,6 +21,7 @@
 #include "puzzle/FlowImage.h"
 #include "puzzle/LiquidImage.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/KeptFrameTest.h"
 
 namespace {
 
@@ -58,8 +59,9 @@ std::shared_ptr<Material> Liquid(int theme) {
     return material;
 }
 
-class LiquidRedraw : public ::testing::Test {
+class LiquidRedraw : public KeptFrameTest {
 protected:
+    LiquidRedraw() : KeptFrameTest(HeadlessSettings(WIDTH, HEIGHT), Color{0, 0, 0, 1}) {}
     void SetUp() override {
         MaterialTextures::SetResolver(ShippedSprite);
         GameObject* root = GameObject::Create("Canvas");
@@ -90,33 +92,8 @@ protected:
         node->Transform().SetSizeDelta(size);
         return node;
     }
-    std::vector<Uint32> Pixels() {
-        std::vector<Uint32> pixels(static_cast<std::size_t>(WIDTH * HEIGHT));
-        SDL_RenderReadPixels(engine.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), WIDTH * 4);
-        return pixels;
-    }
-    std::vector<Uint32> Kept() {
-        engine.Step();
-        engine.Drawer().Draw(engine.Renderer(), engine.GetScene(), WIDTH, HEIGHT, background);
-        return Pixels();
-    }
-    std::vector<Uint32> Whole() {
-        whole.SetFrameCache(false);
-        whole.Draw(engine.Renderer(), engine.GetScene(), WIDTH, HEIGHT, background);
-        return Pixels();
-    }
-    static int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
-        int count = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            count += a[i] != b[i] ? 1 : 0;
-        }
-        return count;
-    }
     long long Redrawn() { return engine.Drawer().LastRedrawnPixels(); }
 
-    Engine engine{HeadlessSettings(WIDTH, HEIGHT)};
-    SceneDrawer whole;
-    Color background{0, 0, 0, 1};
     std::vector<LiquidImage*> liquids;
     FlowImage* stream = nullptr;
 };

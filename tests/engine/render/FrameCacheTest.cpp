@@ -20,6 +20,7 @@
 #include "engine/tween/TweenMgr.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/support/KeptFrameTest.h"
 
 namespace {
 
@@ -40,38 +41,11 @@ GameObject* Node(const std::string& name, GameObject* parent, Vector2 position, 
     return node;
 }
 
-class FrameCache : public ::testing::Test {
+class FrameCache : public KeptFrameTest {
 protected:
-    FrameCache() : engine(EngineSettings{true, WIDTH, HEIGHT, "test", Color{0.1f, 0.2f, 0.3f, 1}}) {}
-
-    std::vector<Uint32> Pixels() {
-        std::vector<Uint32> pixels(static_cast<std::size_t>(WIDTH * HEIGHT));
-        SDL_RenderReadPixels(engine.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), WIDTH * 4);
-        return pixels;
-    }
-    // One frame through the engine's drawer (the kept frame) and the same scene drawn whole by
-    // a drawer that keeps nothing.
-    std::vector<Uint32> Kept() {
-        engine.Step();
-        engine.Drawer().Draw(engine.Renderer(), engine.GetScene(), WIDTH, HEIGHT, background);
-        return Pixels();
-    }
-    std::vector<Uint32> Whole() {
-        whole.SetFrameCache(false);
-        whole.Draw(engine.Renderer(), engine.GetScene(), WIDTH, HEIGHT, background);
-        return Pixels();
-    }
-    static int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
-        int count = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            count += a[i] != b[i] ? 1 : 0;
-        }
-        return count;
-    }
-
-    Engine engine;
-    SceneDrawer whole;
-    Color background{0.1f, 0.2f, 0.3f, 1};
+    FrameCache()
+        : KeptFrameTest(EngineSettings{true, WIDTH, HEIGHT, "test", Color{0.1f, 0.2f, 0.3f, 1}},
+                        Color{0.1f, 0.2f, 0.3f, 1}) {}
 };
 
 // A level under a popup: a full-screen picture, pictures and a text, then a dim layer and a
