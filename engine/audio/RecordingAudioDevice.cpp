@@ -7,6 +7,14 @@
 
 namespace {
 
+// Drops the older half of a full record, so that keeping the latest costs no more than appending.
+template <class T>
+void KeepLatest(std::vector<T>& records) {
+    if (records.size() >= RecordingAudioDevice::MAX_RECORDS) {
+        records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(records.size() / 2));
+    }
+}
+
 // Something non-null to stand for samples: the device only needs to tell a clip with samples
 // from one without.
 std::shared_ptr<void> Marker() {
@@ -36,10 +44,17 @@ IAudioDevice::VoiceId RecordingAudioDevice::Play(const AudioClip& clip, float st
         return 0;
     }
     const VoiceId voice = nextVoice++;
+    KeepLatest(played);
     played.push_back({clip.Name(), startSeconds, loop, voice});
     playing.insert(voice);
     if (loop) {
         looping.insert(voice);
+    } else {
+        oneShots.push_back(voice);
+        while (oneShots.size() > MAX_ONE_SHOTS) {
+            playing.erase(oneShots.front());
+            oneShots.pop_front();
+        }
     }
     return voice;
 }
@@ -47,6 +62,7 @@ IAudioDevice::VoiceId RecordingAudioDevice::Play(const AudioClip& clip, float st
 void RecordingAudioDevice::Stop(VoiceId voice) {
     if (playing.erase(voice) != 0) {
         looping.erase(voice);
+        KeepLatest(stopped);
         stopped.push_back(voice);
     }
 }
@@ -59,4 +75,5 @@ std::vector<RecordingAudioDevice::Played> RecordingAudioDevice::TakePlayed() {
 
 void RecordingAudioDevice::FinishAll() {
     std::erase_if(playing, [this](VoiceId voice) { return looping.count(voice) == 0; });
+    oneShots.clear();
 }

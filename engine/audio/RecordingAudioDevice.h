@@ -1,9 +1,13 @@
-// A device that mixes nothing and remembers everything: what started, from where, looping or
-// not, and what was stopped. Tests and headless runs use it. A voice plays until it is stopped or
-// `FinishAll` ends every one that does not loop (there is no clock here).
+// A device that mixes nothing and remembers what started, from where, looping or not, and what was
+// stopped. Tests and headless runs use it. A voice plays until it is stopped or `FinishAll` ends
+// every one that does not loop (there is no clock here). A run that never takes its records (a
+// long unattended one) must not grow without end: the records keep the latest MAX_RECORDS, and
+// beyond MAX_ONE_SHOTS one-shots at once the oldest has ended (a real one would long have).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -23,6 +27,9 @@ public:
     // With `standInForMissing`, an asset without a file still gets a clip (headless runs, so
     // that a script hears the same whether or not the build has made the sound files).
     explicit RecordingAudioDevice(bool standInForMissing = false);
+
+    static constexpr std::size_t MAX_RECORDS = 4096;
+    static constexpr std::size_t MAX_ONE_SHOTS = 64;
 
     bool IsOpen() const override { return true; }
     // Reads nothing: the clip is named after the file, up to its first dot.
@@ -48,4 +55,6 @@ private:
     std::vector<VoiceId> stopped;
     std::set<VoiceId> playing;
     std::set<VoiceId> looping;
+    // The one-shots still playing, oldest first.
+    std::deque<VoiceId> oneShots;
 };

@@ -46,6 +46,14 @@ TEST(HapticsService, AFakeInTheSlotRecordsAndEmptyingItBringsBackTheLocalOne) {
               (std::vector<HapticPreset>{HapticPreset::SUCCESS, HapticPreset::SELECTION}));
     EXPECT_TRUE(fake->Played().empty());
 
+    // A long headless run never takes them: the latest are kept, the rest forgotten.
+    for (int i = 0; i < 100000; ++i) {
+        fake->Play(HapticPreset::LIGHT_IMPACT);
+    }
+    fake->Play(HapticPreset::HEAVY_IMPACT);
+    EXPECT_LE(fake->Played().size(), FakeHapticsService::MAX_RECORDS);
+    EXPECT_EQ(fake->Played().back(), HapticPreset::HEAVY_IMPACT);
+
     HapticsService::SetDefaultInstance(nullptr);
     EXPECT_NE(dynamic_cast<LocalHapticsService*>(HapticsService::DefaultInstance()), nullptr);
     HapticsService::SetDefaultInstance(nullptr);

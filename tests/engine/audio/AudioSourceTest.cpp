@@ -109,3 +109,28 @@ TEST_F(AudioSourceTest, AClipOfAnotherDevicePlaysNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A headless run that never asks what it heard (a long unattended one) plays hundreds of
+// thousands of one-shots: the recorder keeps the latest and forgets the rest, and a looping voice
+// plays on until it is stopped.
+TEST(RecordingAudioDeviceTest, ALongRunThatNeverTakesItsRecordsStaysBounded) {
+    RecordingAudioDevice device;
+    const std::shared_ptr<AudioClip> click = device.LoadClip("SFX_ButtonClick.wav");
+    const std::shared_ptr<AudioClip> pour = device.LoadClip("SFX_LiquidPour.wav");
+    const IAudioDevice::VoiceId looping = device.Play(*pour, 0, true, 1);
+    IAudioDevice::VoiceId last = 0;
+    for (int i = 0; i < 100000; ++i) {
+        last = device.Play(*click, 0, false, 1);
+        device.Stop(device.Play(*click, 0, false, 1));
+    }
+    EXPECT_LE(device.PlayedSoFar().size(), RecordingAudioDevice::MAX_RECORDS);
+    EXPECT_LE(device.Stopped().size(), RecordingAudioDevice::MAX_RECORDS);
+    EXPECT_LE(device.PlayingCount(), RecordingAudioDevice::MAX_ONE_SHOTS + 1);
+    EXPECT_EQ(device.PlayedSoFar().back().voice, last + 1) << "the latest start is kept";
+    EXPECT_TRUE(device.IsPlaying(last));
+    EXPECT_TRUE(device.IsPlaying(looping));
+}
+
+}  // namespace
