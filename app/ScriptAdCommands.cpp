@@ -15,40 +15,6 @@
 
 namespace {
 
-const char* AdTypeName(Model_Ad::AdType type) {
-    switch (type) {
-        case Model_Ad::AdType::NONE:
-            return "NONE";
-        case Model_Ad::AdType::REWARDED:
-            return "REWARDED";
-    }
-    return "?";
-}
-
-const char* AdEventName(Model_Ad::AdEvent event) {
-    switch (event) {
-        case Model_Ad::AdEvent::INIT:
-            return "INIT";
-        case Model_Ad::AdEvent::LOAD:
-            return "LOAD";
-        case Model_Ad::AdEvent::SHOW:
-            return "SHOW";
-        case Model_Ad::AdEvent::CLICK:
-            return "CLICK";
-        case Model_Ad::AdEvent::OPEN:
-            return "OPEN";
-        case Model_Ad::AdEvent::CLOSED:
-            return "CLOSED";
-        case Model_Ad::AdEvent::EARN:
-            return "EARN";
-        case Model_Ad::AdEvent::REGIST:
-            return "REGIST";
-        case Model_Ad::AdEvent::PAID:
-            return "PAID";
-    }
-    return "?";
-}
-
 nlohmann::json AdsState() {
     Model_Ad* model = Model_Ad::Instance();
     nlohmann::json units = nlohmann::json::array();
@@ -66,8 +32,8 @@ nlohmann::json AdsState() {
     }
     nlohmann::json task = nullptr;
     if (model->finishTask) {
-        task = {{"type", AdTypeName(model->finishTask->adType)},
-                {"event", AdEventName(model->finishTask->adEvent)}};
+        task = {{"type", Model_Ad::TypeName(model->finishTask->adType)},
+                {"event", Model_Ad::EventName(model->finishTask->adEvent)}};
     }
     return {{"units", units}, {"finishTask", task}, {"houseAd", HouseAdPresenter::IsCardShown()}};
 }

@@ -11,40 +11,6 @@ std::shared_ptr<Base_AdCtrl> MakeAdCtrl() {
     return std::make_shared<T>();
 }
 
-const char* TypeName(Model_Ad::AdType type) {
-    switch (type) {
-        case Model_Ad::AdType::NONE:
-            return "NONE";
-        case Model_Ad::AdType::REWARDED:
-            return "REWARDED";
-    }
-    return "?";
-}
-
-const char* EventName(Model_Ad::AdEvent event) {
-    switch (event) {
-        case Model_Ad::AdEvent::INIT:
-            return "INIT";
-        case Model_Ad::AdEvent::LOAD:
-            return "LOAD";
-        case Model_Ad::AdEvent::SHOW:
-            return "SHOW";
-        case Model_Ad::AdEvent::CLICK:
-            return "CLICK";
-        case Model_Ad::AdEvent::OPEN:
-            return "OPEN";
-        case Model_Ad::AdEvent::CLOSED:
-            return "CLOSED";
-        case Model_Ad::AdEvent::EARN:
-            return "EARN";
-        case Model_Ad::AdEvent::REGIST:
-            return "REGIST";
-        case Model_Ad::AdEvent::PAID:
-            return "PAID";
-    }
-    return "?";
-}
-
 Model_Ad::AdType TypeOf(const std::optional<Model_Ad::AdBaseInfo>& info) {
     return info ? info->Type : Model_Ad::AdType::NONE;
 }
@@ -85,4 +51,38 @@ void Model_Ad::AdCtrlGroup::ChangeIndex() {
     if (Index >= static_cast<int>(AdCtrls.size())) {
         Index = 0;
     }
+}
+
+const char* Model_Ad::TypeName(AdType type) {
+    switch (type) {
+        case Model_Ad::AdType::NONE:
+            return "NONE";
+        case Model_Ad::AdType::REWARDED:
+            return "REWARDED";
+    }
+    return "?";
+}
+
+const char* Model_Ad::EventName(AdEvent event) {
+    switch (event) {
+        case Model_Ad::AdEvent::INIT:
+            return "INIT";
+        case Model_Ad::AdEvent::LOAD:
+            return "LOAD";
+        case Model_Ad::AdEvent::SHOW:
+            return "SHOW";
+        case Model_Ad::AdEvent::CLICK:
+            return "CLICK";
+        case Model_Ad::AdEvent::OPEN:
+            return "OPEN";
+        case Model_Ad::AdEvent::CLOSED:
+            return "CLOSED";
+        case Model_Ad::AdEvent::EARN:
+            return "EARN";
+        case Model_Ad::AdEvent::REGIST:
+            return "REGIST";
+        case Model_Ad::AdEvent::PAID:
+            return "PAID";
+    }
+    return "?";
 }

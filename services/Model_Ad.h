@@ -34,6 +34,11 @@ public:
     };
     enum class AdResult { FAIL = 0, SUCCESS = 1 };
 
+    // The enumerators' own names, for log lines and the script driver's state ("?" for a value
+    // outside the enumeration).
+    static const char* TypeName(AdType type);
+    static const char* EventName(AdEvent event);
+
     struct AdBaseInfo {
         AdPlatform Platform = AdPlatform::NONE;
         AdType Type = AdType::NONE;
